@@ -1,0 +1,32 @@
+# Every third-party library, found once. Bullet, ImGui and Recast have no usable CMake
+# config on Debian 12, hence pkg-config and find_library for them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(dash_recast INTERFACE)
+target_include_directories(dash_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(dash_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+if(DASH_DESKTOP)
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(SDL2_mixer CONFIG REQUIRED)
+  find_package(OpenGL REQUIRED)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  find_library(STB_LIBRARY stb REQUIRED)
+endif()
+
+if(DASH_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+  include(GoogleTest)
+endif()
+if(DASH_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

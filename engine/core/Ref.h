@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/ObjectRef.h"
+
+namespace dash {
+
+class Component;
+
+namespace detail {
+Component* findComponent(const ObjectRef& object, ComponentId id);
+void reportDeadComponent(World* world, std::string_view className);
+}  // namespace detail
+
+/// Untyped part of a component handle: the object and which of its components.
+class ComponentRefBase {
+public:
+    ComponentRefBase() = default;
+    ComponentRefBase(ObjectRef object, ComponentId id) : object_(object), id_(id) {}
+
+    /// The object that carries the component.
+    const ObjectRef& objectRef() const { return object_; }
+    ComponentId componentId() const { return id_; }
+    /// Points the handle at another component (used by loaders and by copies).
+    void reset(ObjectRef object, ComponentId id) {
+        object_ = object;
+        id_ = id;
+    }
+    bool empty() const { return id_ == 0; }
+
+protected:
+    Component* resolve() const { return detail::findComponent(object_, id_); }
+
+    ObjectRef object_;
+    ComponentId id_ = 0;
+};
+
+/// A handle to a component of class T on some object; dead or unset handles never crash.
+template <class T>
+class Ref : public ComponentRefBase {
+public:
+    Ref() = default;
+    Ref(T& component);  // NOLINT: handles are made from components freely
+
+    /// The component, or nullptr when it (or its object) is gone.
+    T* get() const { return static_cast<T*>(resolve()); }
+    bool alive() const { return get() != nullptr; }
+    /// The component; a dead handle is reported in the log and yields a detached stand-in.
+    T& operator*() const {
+        if (T* component = get()) return *component;
+        detail::reportDeadComponent(object_.world(), T::kClassName);
+        static thread_local T standIn;
+        return standIn;
+    }
+    T* operator->() const { return &**this; }
+    /// The carrying object (a stand-in when gone).
+    Object& object() const { return object_.object(); }
+};
+
+}  // namespace dash

@@ -1,0 +1,453 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ClickBinding.h"
+#include "engine/core/ComponentClass.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneList.h"
+
+namespace dash {
+
+namespace {
+constexpr std::size_t kLogHistory = 4096;
+
+template <class T>
+void eraseValue(std::vector<T*>& list, const T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+void forEachInTree(Object& root, const std::function<void(Object&)>& visit) {
+    visit(root);
+    // Children can change while visiting (a hook may create objects); walk a snapshot.
+    const std::vector<Object*> children = root.children();
+    for (Object* child : children) forEachInTree(*child, visit);
+}
+}  // namespace
+
+World::World() : input_(std::make_unique<Input>()) { slots_.emplace_back(); }
+
+World::~World() {
+    // Routines refer to behaviours: end them before any object goes.
+    scheduler_.clear();
+    for (Object* object : order_) {
+        if (object->destroyed_) continue;
+        for (const auto& component : object->components_) component->onDetached();
+    }
+    for (Slot& slot : slots_) slot.object.reset();
+}
+
+// ---------------------------------------------------------------- objects
+
+Object& World::allocate(std::string name) {
+    std::uint32_t index = 0;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::make_unique<Object>(this, std::move(name));
+    slot.object->self_ = ObjectRef(this, index, slot.generation);
+    order_.push_back(slot.object.get());
+    if (building_ > 0) builtObjects_.push_back(slot.object.get());
+    return *slot.object;
+}
+
+Object& World::create(std::string name, Object* parent) {
+    Object& object = allocate(std::move(name));
+    if (parent) object.setParent(parent, false);
+    return object;
+}
+
+Object* World::resolve(const ObjectRef& ref) const {
+    if (ref.world() != this || ref.generation() == 0 || ref.index() >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[ref.index()];
+    if (slot.generation != ref.generation() || !slot.object || slot.object->destroyed_) return nullptr;
+    return slot.object.get();
+}
+
+Object* World::find(std::string_view name) const {
+    for (Object* object : order_)
+        if (!object->destroyed_ && object->name() == name && object->activeInHierarchy()) return object;
+    return nullptr;
+}
+
+std::vector<Object*> World::objects() const {
+    std::vector<Object*> live;
+    for (Object* object : order_)
+        if (!object->destroyed_) live.push_back(object);
+    return live;
+}
+
+void World::persist(Object& object) {
+    Object* root = &object;
+    while (root->parent()) root = root->parent();
+    forEachInTree(*root, [](Object& each) { each.persistent_ = true; });
+}
+
+void World::componentAdded(Object& object, Component& component) {
+    component.owner_ = &object;
+    component.id_ = nextComponentId_++;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+    if (building_ > 0) return;
+    component.onAttached();
+    refreshLive(object);
+}
+
+Object& World::cloneTree(const Object& original, Object* parent, std::vector<std::pair<const Object*, Object*>>& map,
+                         std::vector<std::pair<ComponentId, ComponentId>>& componentMap) {
+    Object& copyObject = allocate(original.name());
+    copyObject.tag_ = original.tag_;
+    copyObject.activeSelf_ = original.activeSelf_;
+    if (parent) {
+        copyObject.parent_ = parent;
+        parent->children_.push_back(&copyObject);
+    }
+    copyObject.transform_.setLocalPosition(original.transform_.localPosition());
+    copyObject.transform_.setLocalRotation(original.transform_.localRotation());
+    copyObject.transform_.setLocalScale(original.transform_.localScale());
+    map.emplace_back(&original, &copyObject);
+    for (const auto& component : original.components_) {
+        std::unique_ptr<Component> clone = component->class_->clone(*component);
+        clone->class_ = component->class_;
+        Component& added = *clone;
+        copyObject.components_.push_back(std::move(clone));
+        componentAdded(copyObject, added);
+        componentMap.emplace_back(component->id_, added.id_);
+    }
+    for (const Object* child : original.children_) cloneTree(*child, &copyObject, map, componentMap);
+    return copyObject;
+}
+
+void World::remapReferences(Component& component, const std::vector<std::pair<const Object*, Object*>>& map,
+                            const std::vector<std::pair<ComponentId, ComponentId>>& componentMap) {
+    auto mappedObject = [&](const ObjectRef& ref) -> Object* {
+        const Object* target = resolve(ref);
+        for (const auto& [from, to] : map)
+            if (from == target) return to;
+        return nullptr;
+    };
+    auto mappedComponent = [&](ComponentId id) -> ComponentId {
+        for (const auto& [from, to] : componentMap)
+            if (from == id) return to;
+        return id;
+    };
+    auto remapRef = [&](ObjectRef& ref) {
+        if (Object* to = mappedObject(ref)) ref = to->ref();
+    };
+    auto remapComponent = [&](ComponentRefBase& ref) {
+        if (Object* to = mappedObject(ref.objectRef())) ref.reset(to->ref(), mappedComponent(ref.componentId()));
+    };
+    for (const FieldInfo& field : component.class_->fields) {
+        void* address = field.address(component);
+        switch (field.kind) {
+            case FieldKind::ObjectRef: remapRef(*static_cast<ObjectRef*>(address)); break;
+            case FieldKind::ComponentRef: remapComponent(*static_cast<ComponentRefBase*>(address)); break;
+            case FieldKind::ObjectRefList:
+                for (ObjectRef& ref : *static_cast<std::vector<ObjectRef>*>(address)) remapRef(ref);
+                break;
+            case FieldKind::ClickBindings:
+                for (ClickBinding& binding : *static_cast<std::vector<ClickBinding>*>(address))
+                    remapComponent(binding.target);
+                break;
+            default: break;
+        }
+    }
+}
+
+Object& World::copy(const Object& original, Object* parent) {
+    std::vector<std::pair<const Object*, Object*>> map;
+    std::vector<std::pair<ComponentId, ComponentId>> componentMap;
+    const glm::vec3 worldPosition = original.transform().position();
+    const glm::quat worldRotation = original.transform().rotation();
+    // Inside a scene build the load attaches and wakes the copy with the rest of the scene.
+    const bool insideBuild = building_ > 0;
+    ++building_;
+    const std::size_t firstBuilt = builtObjects_.size();
+    Object& root = cloneTree(original, parent, map, componentMap);
+    if (!parent) {
+        root.transform_.setPosition(worldPosition);
+        root.transform_.setRotation(worldRotation);
+    }
+    for (const auto& [from, to] : map)
+        for (const auto& component : to->components_) remapReferences(*component, map, componentMap);
+    --building_;
+    if (insideBuild) return root;
+    builtObjects_.resize(firstBuilt);
+    for (const auto& [from, to] : map)
+        for (const auto& component : to->components_) component->onAttached();
+    refreshLive(root);
+    return root;
+}
+
+void World::destroy(Object& object) {
+    if (object.destroyed_ || object.world_ != this) return;
+    markDestroyed(object);
+    pendingDestroy_.push_back(&object);
+}
+
+void World::markDestroyed(Object& object) {
+    forEachInTree(object, [](Object& each) {
+        if (each.destroyed_) return;
+        each.destroyed_ = true;
+        // Engine systems (physics) let go at once, so the object sends nothing more.
+        for (const auto& component : each.components_) component->onDetached();
+    });
+}
+
+void World::free(Object& object) {
+    forEachInTree(object, [this](Object& each) {
+        for (const auto& component : each.components_) {
+            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (!behaviour) continue;
+            if (behaviour->live_) {
+                behaviour->live_ = false;
+                behaviour->onDisable();
+            }
+            if (behaviour->created_) behaviour->onDestroy();
+        }
+    });
+    if (object.parent_) eraseValue(object.parent_->children_, &object);
+    object.parent_ = nullptr;
+    std::vector<Object*> tree;
+    forEachInTree(object, [&tree](Object& each) { tree.push_back(&each); });
+    for (Object* each : tree) {
+        for (const auto& component : each->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                eraseValue(behaviours_, behaviour);
+                eraseValue(pendingStarts_, behaviour);
+            }
+        }
+        eraseValue(order_, each);
+        eraseValue(builtObjects_, each);
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        Slot& slot = slots_[(*it)->self_.index()];
+        ++slot.generation;
+        if (slot.generation == 0) slot.generation = 1;
+        freeSlots_.push_back((*it)->self_.index());
+        (*it)->children_.clear();
+        slot.object.reset();
+    }
+}
+
+// ---------------------------------------------------------------- liveness and hooks
+
+void World::refreshLive(Object& root) {
+    if (building_ > 0) return;
+    forEachInTree(root, [this](Object& object) {
+        const bool objectLive = !object.destroyed_ && object.activeInHierarchy();
+        // Index loop: a hook may add components to this very object.
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            Component& component = *object.components_[i];
+            auto* behaviour = dynamic_cast<Behaviour*>(&component);
+            if (!behaviour) {
+                component.onLiveChanged(objectLive && component.enabled_);
+                continue;
+            }
+            if (objectLive && !behaviour->created_) {
+                behaviour->created_ = true;
+                behaviour->onCreate();
+            }
+            const bool live = objectLive && behaviour->enabled_ && !object.destroyed_;
+            if (live && !behaviour->live_) {
+                behaviour->live_ = true;
+                behaviour->onEnable();
+                if (!behaviour->started_ && !behaviour->startQueued_) {
+                    behaviour->startQueued_ = true;
+                    pendingStarts_.push_back(behaviour);
+                }
+            } else if (!live && behaviour->live_) {
+                behaviour->live_ = false;
+                behaviour->onDisable();
+            }
+        }
+    });
+}
+
+void World::activationChanged(Object& object) { refreshLive(object); }
+
+void World::enabledChanged(Component& component) {
+    if (component.owner_) refreshLive(*component.owner_);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::runFrame(float realDeltaSeconds) {
+    ++frame_;
+    unscaledDeltaTime_ = realDeltaSeconds;
+    deltaTime_ = realDeltaSeconds * timeScale_;
+    unscaledTime_ += static_cast<double>(realDeltaSeconds);
+    time_ += static_cast<double>(deltaTime_);
+
+    applyPendingSceneLoad();  // asked for last frame; every creation hook runs before any start-up
+    runPendingStarts();       // behaviours created or added since the last frame start now
+    runFixedUpdate();         // physics steps; contacts are dispatched after each step
+    runPosted();              // host input and service callbacks, on this thread, inside the frame
+    runFrameHooks();          // walks a snapshot: objects made now wait for the next frame
+    scheduler_.runDue(time_, frame_);
+    runLateFrameHooks();
+    destroyPendingObjects();  // last, so that nothing sees a half-destroyed object
+    input_->endFrame();
+}
+
+void World::post(std::function<void()> action) { posted_.push_back(std::move(action)); }
+
+void World::runPendingStarts() {
+    std::vector<Behaviour*> starting;
+    starting.swap(pendingStarts_);
+    for (Behaviour* behaviour : starting) {
+        behaviour->startQueued_ = false;
+        if (behaviour->started_ || behaviour->object().destroyed_) continue;
+        if (!behaviour->live_) continue;  // queued again when it becomes live
+        behaviour->started_ = true;
+        behaviour->onStart();
+    }
+}
+
+void World::runFixedUpdate() {
+    for (const auto& system : systems_) system->fixedUpdate(*this, deltaTime_);
+}
+
+void World::runPosted() {
+    for (const auto& system : systems_) system->update(*this);
+    std::vector<std::function<void()>> actions;
+    actions.swap(posted_);
+    for (auto& action : actions) action();
+}
+
+void World::runFrameHooks() {
+    const std::vector<Behaviour*> snapshot = behaviours_;
+    for (Behaviour* behaviour : snapshot)
+        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) behaviour->onFrame();
+}
+
+void World::runLateFrameHooks() {
+    const std::vector<Behaviour*> snapshot = behaviours_;
+    for (Behaviour* behaviour : snapshot)
+        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) behaviour->onLateFrame();
+}
+
+void World::destroyPendingObjects() {
+    if (pendingDestroy_.empty()) return;
+    std::vector<Object*> dying;
+    dying.swap(pendingDestroy_);
+    // An object whose ancestor also dies goes with that ancestor.
+    for (Object* object : dying) {
+        bool underDying = false;
+        for (Object* above = object->parent_; above; above = above->parent_)
+            if (std::find(dying.begin(), dying.end(), above) != dying.end()) underDying = true;
+        if (!underDying) free(*object);
+    }
+    scheduler_.dropDead();
+}
+
+void World::setTimeScale(float scale) {
+    if (scale == timeScale_) return;
+    timeScale_ = scale;
+    emit("timescale", {{"value", scale}});
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::setScenes(std::shared_ptr<const SceneList> scenes) { scenes_ = std::move(scenes); }
+
+const SceneList& World::scenes() const {
+    static const SceneList kNone;
+    return scenes_ ? *scenes_ : kNone;
+}
+
+void World::loadScene(std::string_view name) {
+    const int index = scenes().indexOf(name);
+    if (index < 0) {
+        log("cannot load scene \"" + std::string(name) + "\": it is not in the scene list");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void World::loadScene(int buildIndex) {
+    if (!scenes().contains(buildIndex)) {
+        log("cannot load scene " + numberText(static_cast<long long>(buildIndex)) + ": the scene list has " +
+            numberText(static_cast<long long>(scenes().size())) + " scenes");
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+void World::applyPendingSceneLoad() {
+    if (pendingScene_ < 0) return;
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+
+    std::vector<Object*> leaving;
+    for (Object* object : order_)
+        if (!object->parent_ && !object->persistent_) leaving.push_back(object);
+    for (Object* object : leaving) markDestroyed(*object);
+    for (Object* object : leaving) free(*object);
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [&](Object* o) {
+                                             return std::find(leaving.begin(), leaving.end(), o) != leaving.end();
+                                         }),
+                          pendingDestroy_.end());
+    scheduler_.dropDead();
+
+    const SceneList::Entry& entry = scenes().at(index);
+    sceneName_ = entry.name;
+    sceneIndex_ = index;
+    emit("scene.load", {{"name", entry.name}, {"index", static_cast<std::int64_t>(index)}});
+
+    ++building_;
+    builtObjects_.clear();
+    entry.build(*this);
+    std::vector<Object*> built;
+    built.swap(builtObjects_);
+    --building_;
+    for (Object* object : built)
+        for (const auto& component : object->components_) component->onAttached();
+    for (Object* object : built)
+        if (!object->parent_ && !object->destroyed_) refreshLive(*object);
+    for (const auto& system : systems_) system->sceneLoaded(*this);
+}
+
+void World::quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    emit("quit", {});
+}
+
+void World::vibrate() {
+    emit("vibrate", {});
+    if (vibrationHandler_) vibrationHandler_();
+}
+
+// ---------------------------------------------------------------- services
+
+SettingsStore& World::store() {
+    DASH_ASSERT(store_ != nullptr, "no settings store: the host must call World::setStore before the game runs");
+    return *store_;
+}
+
+void World::emit(std::string_view name, std::initializer_list<TraceField> fields) {
+    if (sink_) sink_->event(name, fields);
+}
+
+void World::log(std::string_view message, const Object* from) {
+    if (logLines_.size() >= kLogHistory) logLines_.erase(logLines_.begin(), logLines_.begin() + kLogHistory / 2);
+    logLines_.emplace_back(message);
+    if (from)
+        emit("log", {{"message", std::string(message)}, {"object", from->name()}});
+    else
+        emit("log", {{"message", std::string(message)}});
+}
+
+void World::addSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+
+}  // namespace dash

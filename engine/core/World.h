@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
+
+namespace dash {
+
+class Behaviour;
+class Component;
+class Object;
+class SettingsStore;
+class SceneList;
+class Input;
+class AudioOutput;
+
+/// An engine service that takes part in the frame (physics, navigation, advertising).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    /// Step 3 of the frame: advance by the game time that passed.
+    virtual void fixedUpdate(World& /*world*/, float /*gameDeltaSeconds*/) {}
+    /// Start of step 4: deliver what arrived from outside (advertising callbacks).
+    virtual void update(World& /*world*/) {}
+    /// After a scene load has been applied.
+    virtual void sceneLoaded(World& /*world*/) {}
+};
+
+/// Everything that runs: the objects of the active scene and the persistent ones, time, the
+/// frame, timed calls and routines, scene loading and the services behaviours use.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- objects
+    /// A new active object at the root, or under `parent`.
+    Object& create(std::string name, Object* parent = nullptr);
+    /// A copy of `original` with its children and components, references inside the copy
+    /// pointing into the copy. Under `parent` it keeps the original's local placement;
+    /// at the root it keeps its world placement.
+    Object& copy(const Object& original, Object* parent = nullptr);
+    /// Gone for the game at once; freed with its children at the end of the frame.
+    void destroy(Object& object);
+    /// The first active object with that name, or nullptr.
+    Object* find(std::string_view name) const;
+    /// Keeps the object (its root) through scene loads.
+    void persist(Object& object);
+    /// Every live object in creation order.
+    std::vector<Object*> objects() const;
+    Object* resolve(const ObjectRef& ref) const;
+
+    // ---- the frame
+    /// Runs one frame of `realDeltaSeconds` (scaled by the time scale for the game).
+    void runFrame(float realDeltaSeconds);
+    /// Runs `action` at the start of step 4 of the next frame (host input, service callbacks).
+    void post(std::function<void()> action);
+    std::uint64_t frame() const { return frame_; }
+    /// Game time: the sum of scaled frame times.
+    double time() const { return time_; }
+    /// Real time: the sum of unscaled frame times.
+    double unscaledTime() const { return unscaledTime_; }
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+
+    // ---- scenes and application
+    void setScenes(std::shared_ptr<const SceneList> scenes);
+    const SceneList& scenes() const;
+    /// Loads a scene at the start of the next frame; an unknown name or index is reported and ignored.
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const { return sceneIndex_; }
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+    /// Asks the device to vibrate.
+    void vibrate();
+
+    // ---- services
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Input& input() { return *input_; }
+    void setStore(SettingsStore* store) { store_ = store; }
+    SettingsStore& store();
+    bool hasStore() const { return store_ != nullptr; }
+    void setEventSink(EventSink* sink) { sink_ = sink; }
+    /// Reports an event to the trace (nothing happens without a sink).
+    void emit(std::string_view name, std::initializer_list<TraceField> fields);
+    /// The debug log; `from` names the object whose behaviour wrote the message.
+    void log(std::string_view message, const Object* from = nullptr);
+    /// The most recent log lines, for tests and tools.
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    void addSystem(std::unique_ptr<WorldSystem> system);
+    template <class T>
+    T* system() const {
+        for (const auto& entry : systems_)
+            if (auto* match = dynamic_cast<T*>(entry.get())) return match;
+        return nullptr;
+    }
+    /// Set by a vibration handler of the host (rumble); the trace records it either way.
+    void setVibrationHandler(std::function<void()> handler) { vibrationHandler_ = std::move(handler); }
+    /// Where sound sources send their plays; without one the game is silent.
+    void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
+    AudioOutput* audioOutput() const { return audioOutput_; }
+
+    // ---- used by objects and components
+    void componentAdded(Object& object, Component& component);
+    void activationChanged(Object& object);
+    void enabledChanged(Component& component);
+
+private:
+    struct Slot {
+        std::unique_ptr<Object> object;
+        std::uint32_t generation = 1;
+    };
+
+    Object& allocate(std::string name);
+    Object& cloneTree(const Object& original, Object* parent, std::vector<std::pair<const Object*, Object*>>& map,
+                      std::vector<std::pair<ComponentId, ComponentId>>& componentMap);
+    void remapReferences(Component& component, const std::vector<std::pair<const Object*, Object*>>& map,
+                         const std::vector<std::pair<ComponentId, ComponentId>>& componentMap);
+    void refreshLive(Object& object);
+    void markDestroyed(Object& object);
+    void free(Object& object);
+
+    void applyPendingSceneLoad();
+    void runPendingStarts();
+    void runFixedUpdate();
+    void runPosted();
+    void runFrameHooks();
+    void runLateFrameHooks();
+    void destroyPendingObjects();
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Object*> order_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+
+    std::uint64_t frame_ = 0;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float timeScale_ = 1;
+    ComponentId nextComponentId_ = 1;
+
+    std::shared_ptr<const SceneList> scenes_;
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    int pendingScene_ = -1;
+    int building_ = 0;
+    std::vector<Object*> builtObjects_;
+    bool quitRequested_ = false;
+
+    Random random_;
+    Scheduler scheduler_;
+    std::unique_ptr<Input> input_;
+    SettingsStore* store_ = nullptr;
+    EventSink* sink_ = nullptr;
+    std::vector<std::string> logLines_;
+    std::function<void()> vibrationHandler_;
+    AudioOutput* audioOutput_ = nullptr;
+};
+
+}  // namespace dash

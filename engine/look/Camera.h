@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Colour.h"
+#include "engine/core/Registration.h"
+
+namespace dash {
+
+/// The view into the scene; the host draws from the first live camera.
+class Camera : public Component {
+    DASH_COMPONENT(Camera, Component)
+
+    Colour background{0.53f, 0.78f, 0.96f, 1.f};
+    float fieldOfView = 60.f;
+
+    static void describe(Fields<Camera>& f) {
+        f("background", &Camera::background)("fieldOfView", &Camera::fieldOfView);
+    }
+};
+
+}  // namespace dash

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Colour.h"
+#include "engine/core/Registration.h"
+
+namespace dash {
+
+/// The primitive shapes a renderer can draw, each fitting a unit cube centred on the object.
+enum class Mesh { Box, Sphere, Cylinder, Capsule, Plane };
+
+/// Parses "box", "sphere", "cylinder", "capsule" or "plane".
+bool parseMesh(std::string_view text, Mesh& mesh);
+
+/// Draws a primitive mesh with a material; switched off, it is not drawn.
+class MeshRenderer : public Component {
+    DASH_COMPONENT(MeshRenderer, Component)
+
+    /// "box", "sphere", "cylinder", "capsule" or "plane".
+    std::string mesh = "box";
+    /// A material by name (see MaterialLibrary); unknown names draw in `colour`.
+    std::string material;
+    /// Used when the material is not found.
+    Colour colour = Colour::white();
+
+    static void describe(Fields<MeshRenderer>& f) {
+        f("mesh", &MeshRenderer::mesh)("material", &MeshRenderer::material)("colour", &MeshRenderer::colour);
+    }
+
+    Mesh shape() const;
+    /// Half the extent of the mesh in the object's own axes, before the object's scale.
+    glm::vec3 halfExtents() const;
+};
+
+/// A directional light; the host lights the scene with the first live one.
+class Light : public Component {
+    DASH_COMPONENT(Light, Component)
+
+    Colour colour = Colour::white();
+    float intensity = 1.f;
+
+    static void describe(Fields<Light>& f) { f("colour", &Light::colour)("intensity", &Light::intensity); }
+};
+
+}  // namespace dash

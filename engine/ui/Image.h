@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Colour.h"
+#include "engine/ui/Widget.h"
+
+namespace dash {
+
+/// A picture on screen, optionally filled only in part (health bars).
+class Image : public Widget {
+    DASH_COMPONENT(Image, Widget)
+
+    std::string picture;
+    Colour colour = Colour::white();
+
+    static void describe(Fields<Image>& f) {
+        f("picture", &Image::picture)("colour", &Image::colour)("fillAmount", &Image::fillAmount_);
+        describePlacement(f);
+    }
+
+    float fillAmount() const { return fillAmount_; }
+    /// How much of the picture shows, clamped to 0..1.
+    void setFillAmount(float amount);
+
+private:
+    float fillAmount_ = 1.f;
+};
+
+}  // namespace dash

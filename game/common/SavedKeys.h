@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dash {
+class SettingsStore;
+}
+
+namespace dash::saved {
+
+/// A saved integer: its key and the value read when the key is absent.
+struct IntKey {
+    std::string_view name;
+    int fallback;
+
+    int read(SettingsStore& store) const;
+    void write(SettingsStore& store, int value) const;
+};
+
+/// A saved string: its key and the value read when the key is absent.
+struct StringKey {
+    std::string_view name;
+    std::string_view fallback;
+
+    std::string read(SettingsStore& store) const;
+    void write(SettingsStore& store, std::string_view value) const;
+};
+
+/// The coin total, shared by both play modes and the shop; never made negative.
+inline constexpr IntKey kCoins{"Coins", 0};
+/// The best runner distance in half-second ticks; only ever raised.
+inline constexpr IntKey kBestDistance{"BestDistance", 0};
+/// The runner's advertisement counter, 1 to 4 between runs.
+inline constexpr IntKey kCountForAd{"CountForAd", 1};
+/// The arena's advertisement counter, 1 to 4 between games.
+inline constexpr IntKey kCountForAdGame2{"CountForAdGame2", 1};
+/// The chosen skin's number, 0 to 20.
+inline constexpr IntKey kMaterialNumber{"MaterialNumber", 0};
+/// How the runner is steered: "Slider" or "Tilt" (its readers each test their own word).
+inline constexpr StringKey kControllsChoice{"ControllsChoice", "Tilt"};
+/// "Yes" until the first mystery box is ever collected.
+inline constexpr StringKey kMisteryBoxFirstTime{"MisteryBoxFirstTime", "Yes"};
+
+/// The text a purchase key holds once its skin is bought.
+inline constexpr std::string_view kBought = "bought";
+/// The control choice that steers with the on-screen joystick.
+inline constexpr std::string_view kSlider = "Slider";
+/// The control choice that steers by tilting the device (also the default).
+inline constexpr std::string_view kTilt = "Tilt";
+/// The mystery-box first-time flag's two values.
+inline constexpr std::string_view kYes = "Yes";
+inline constexpr std::string_view kNo = "No";
+
+/// One purchase key per skin, in skin-number order 0 to 20, each reading "not" when absent.
+inline constexpr std::array<StringKey, 21> kPurchaseKeys{{
+    {"ravik1Button", "not"},          {"ravik2Button", "not"},          {"ravik3Button", "not"},
+    {"BolmerAndWuxa2Button", "not"},  {"BolmerAndWuxa3Button", "not"},  {"BolmerIWuxaButton", "not"},
+    {"Tolph1Button", "not"},          {"Tolph2Button", "not"},          {"Tolph3Button", "not"},
+    {"PlumetAndOrbun1Button", "not"}, {"PlumetAndOrbun2Button", "not"}, {"PlumetAndOrbun3Button", "not"},
+    {"Kesmo1Button", "not"},          {"Kesmo2Button", "not"},          {"Kesmo3Button", "not"},
+    {"Tarquen1Button", "not"},        {"Tarquen2Button", "not"},        {"Tarquen3Button", "not"},
+    {"Mubrin1Button", "not"},         {"Mubrin2Button", "not"},         {"Mubrin3Button", "not"},
+}};
+
+/// The kind of a saved key, for tools that edit the store by hand.
+enum class KeyKind { Int, String };
+
+/// One row of the table of every saved key.
+struct KeyInfo {
+    std::string_view name;
+    KeyKind kind;
+    std::string_view fallbackText;
+};
+
+/// Every key the game saves, with its kind and default.
+std::span<const KeyInfo> allKeys();
+/// The row of a key, or nullptr when the game never saves it.
+const KeyInfo* findKey(std::string_view name);
+
+}  // namespace dash::saved

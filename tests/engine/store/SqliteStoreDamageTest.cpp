@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+#include "engine/store/SqliteStore.h"
+#include "tests/support/TempDir.h"
+
+namespace dash {
+namespace {
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string randomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+// A database of some other program; with leaveLog its last writes stay in its -wal file.
+void makeForeignDb(const std::filesystem::path& file, const char* sql, bool leaveLog = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    if (leaveLog) {
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Pages past the header of a real store overwritten with noise.
+void makeCorruptStore(const std::filesystem::path& file) {
+    {
+        auto store = SqliteStore::open(file, nullptr);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 300; ++i) store->writeString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    std::string bytes = readBytes(file);
+    ASSERT_GT(bytes.size(), 4 * 4096u);
+    bytes.replace(2 * 4096, 2 * 4096, randomBytes(2 * 4096, 7));
+    writeBytes(file, bytes);
+}
+
+class SqliteStoreDamageTest : public ::testing::Test {
+protected:
+    // The files kept aside so far, companions (-wal, -shm) left out.
+    std::vector<std::filesystem::path> keptFiles() const {
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            const std::string name = entry.path().filename().string();
+            const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.starts_with("settings.db.damaged-") && !companion) kept.push_back(entry.path());
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+
+    // Opens the damaged file: one line names it, why, and where it went; the store starts empty.
+    std::unique_ptr<SqliteStore> openDamaged(const std::string& reason = "") {
+        std::string report;
+        auto store = SqliteStore::open(file_, &report);
+        EXPECT_TRUE(store != nullptr) << report;
+        EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+        EXPECT_TRUE(report.starts_with("settings store " + file_.string() + " is damaged (" + reason)) << report;
+        EXPECT_TRUE(report.ends_with(", starting with defaults")) << report;
+        if (store) EXPECT_TRUE(store->list().empty());
+        return store;
+    }
+
+    test::TempDir dir_;
+    std::filesystem::path file_ = dir_ / "settings.db";
+};
+
+struct Damage {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+};
+
+class DamagedFileTest : public SqliteStoreDamageTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsKeptAsItWasAndAFreshStoreTakesItsPlace) {
+    GetParam().make(file_);
+    const std::string original = readBytes(file_);
+    {
+        auto store = openDamaged(GetParam().reason);
+        ASSERT_TRUE(store);
+        store->writeInt("coins", 5);
+    }
+    const auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readBytes(kept[0]), original);
+
+    std::string report = "unset";
+    auto reopened = SqliteStore::open(file_, &report);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(reopened->readInt("coins", 0), 5);
+    EXPECT_EQ(keptFiles(), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedFileTest,
+    ::testing::Values(
+        Damage{"RandomBytes", [](const auto& file) { writeBytes(file, randomBytes(8192, 1)); }, "file is not a database"},
+        Damage{"ShortText", [](const auto& file) { writeBytes(file, "coins=5\n"); }, "file is not a database"},
+        Damage{"ForeignTables",
+               [](const auto& file) { makeForeignDb(file, "CREATE TABLE scores (player TEXT, points INT)"); },
+               "it holds other tables"},
+        Damage{"SettingsTableOfAnotherShape",
+               [](const auto& file) {
+                   makeForeignDb(file,
+                                 "CREATE TABLE settings (name TEXT PRIMARY KEY, value INT);"
+                                 "INSERT INTO settings VALUES ('coins', 3)");
+               },
+               "its settings table has other columns"},
+        Damage{"CorruptPages", makeCorruptStore, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreDamageTest, LogOfADamagedFileIsKeptWithItAndNotReplayedIntoTheFreshStore) {
+    makeForeignDb(file_, "CREATE TABLE settings (k, v); INSERT INTO settings VALUES ('coins', 3)", true);
+    const std::filesystem::path log = file_.string() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(log), 0u);
+    const std::string original = readBytes(file_);
+    const std::string originalLog = readBytes(log);
+
+    auto store = openDamaged();
+    ASSERT_TRUE(store);
+    const auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readBytes(kept[0]), original);
+    EXPECT_EQ(readBytes(kept[0].string() + "-wal"), originalLog);
+}
+
+TEST_F(SqliteStoreDamageTest, SecondDamagedOpenKeepsBothFiles) {
+    const std::string first = randomBytes(4096, 1);
+    const std::string second = randomBytes(4096, 2);
+    for (const auto* bytes : {&first, &second}) {
+        writeBytes(file_, *bytes);
+        ASSERT_TRUE(openDamaged("file is not a database"));
+    }
+    const auto kept = keptFiles();
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> contents = {readBytes(kept[0]), readBytes(kept[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(SqliteStoreDamageTest, EmptyFileIsAFreshStoreNotADamagedOne) {
+    writeBytes(file_, "");
+    std::string report = "unset";
+    auto store = SqliteStore::open(file_, &report);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(keptFiles().empty());
+}
+
+TEST_F(SqliteStoreDamageTest, UnusablePlaceGivesNullAndOneLine) {
+    writeBytes(dir_ / "blocker", "a file where a directory should be");
+    const auto file = dir_ / "blocker" / "settings.db";
+    std::string report;
+    EXPECT_EQ(SqliteStore::open(file, &report), nullptr);
+    EXPECT_TRUE(report.starts_with("settings store " + file.string() + " cannot be created")) << report;
+    EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace dash

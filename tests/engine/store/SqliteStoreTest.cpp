@@ -1,0 +1,223 @@
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <thread>
+#include <variant>
+
+#include "tests/support/TempDir.h"
+
+namespace dash {
+namespace {
+
+using Entry = SqliteStore::Entry;
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SqliteStore> openStore() {
+        std::string report = "unset";
+        auto store = SqliteStore::open(file_, &report);
+        EXPECT_TRUE(store != nullptr) << report;
+        EXPECT_EQ(report, "");
+        return store;
+    }
+
+    test::TempDir dir_;
+    // A directory that does not exist yet: open creates it.
+    std::filesystem::path file_ = dir_ / "save" / "settings.db";
+};
+
+TEST_F(SqliteStoreTest, FreshStoreAnswersWithDefaults) {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(std::filesystem::exists(file_));
+    EXPECT_EQ(store->readInt("coins", 7), 7);
+    EXPECT_EQ(store->readInt("coins", -3), -3);  // a default is not stored
+    EXPECT_EQ(store->readString("name", "Ann"), "Ann");
+    EXPECT_EQ(store->readString("name", {}), "");
+    EXPECT_EQ(store->get("coins"), std::nullopt);
+    EXPECT_TRUE(store->list().empty());
+}
+
+struct Written {
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
+TEST_F(SqliteStoreTest, BothKindsRoundTripWithinTheSessionAndAfterReopen) {
+    using namespace std::string_literals;
+    const std::vector<Written> written = {
+        {"coins", 42},
+        {"lowest", INT_MIN},
+        {"highest", INT_MAX},
+        {"zero", 0},
+        {"name", "Ann"s},
+        {"empty", ""s},
+        {"", "an empty key"s},
+        {"ключ ✓", "значение ✓"s},
+        {"nul\0key"s, "a\0b"s},
+        {"long", std::string(100000, 'x')},
+        {"quote'\"; DROP TABLE settings; --", "'); DELETE FROM settings; --"s},
+    };
+    auto expectAll = [&](SqliteStore& store) {
+        std::vector<Entry> expected;
+        for (const auto& [key, value] : written) {
+            SCOPED_TRACE(key);
+            if (const int* number = std::get_if<int>(&value)) {
+                EXPECT_EQ(store.readInt(key, 1234), *number);
+                expected.push_back({key, true, std::to_string(*number)});
+            } else {
+                EXPECT_EQ(store.readString(key, "fallback"), std::get<std::string>(value));
+                expected.push_back({key, false, std::get<std::string>(value)});
+            }
+            EXPECT_EQ(store.get(key), expected.back());
+        }
+        std::sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        EXPECT_EQ(store.list(), expected);
+    };
+    {
+        auto store = openStore();
+        ASSERT_TRUE(store);
+        for (const auto& [key, value] : written) {
+            if (const int* number = std::get_if<int>(&value)) {
+                store->writeInt(key, *number);
+            } else {
+                store->writeString(key, std::get<std::string>(value));
+            }
+        }
+        expectAll(*store);
+    }
+    auto reopened = openStore();
+    ASSERT_TRUE(reopened);
+    expectAll(*reopened);
+}
+
+TEST_F(SqliteStoreTest, KeyOfTheOtherKindReadsAsDefaultAndRewritesSwitchKind) {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    store->writeInt("x", 5);
+    EXPECT_EQ(store->readString("x", "d"), "d");
+    store->writeString("x", "five");
+    EXPECT_EQ(store->readInt("x", -1), -1);
+    EXPECT_EQ(store->readString("x", "d"), "five");
+    store->writeInt("x", 6);
+    EXPECT_EQ(store->readInt("x", -1), 6);
+    EXPECT_EQ(store->readString("x", "d"), "d");
+    store->writeString("digits", "12");  // no conversion either way
+    EXPECT_EQ(store->readInt("digits", 0), 0);
+
+    store = nullptr;
+    store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->readInt("x", -1), 6);
+    EXPECT_EQ(store->readString("x", "d"), "d");
+    EXPECT_EQ(store->list(), (std::vector<Entry>{{"digits", false, "12"}, {"x", true, "6"}}));
+}
+
+TEST_F(SqliteStoreTest, KeysAreCaseSensitive) {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    store->writeInt("Coins", 1);
+    store->writeInt("coins", 2);
+    EXPECT_EQ(store->readInt("Coins", 0), 1);
+    EXPECT_EQ(store->readInt("coins", 0), 2);
+    EXPECT_EQ(store->readInt("COINS", 0), 0);
+}
+
+TEST_F(SqliteStoreTest, ResetRemovesEveryKeyForGood) {
+    {
+        auto store = openStore();
+        ASSERT_TRUE(store);
+        store->writeInt("coins", 3);
+        store->writeString("name", "Ann");
+        store->reset();
+        EXPECT_TRUE(store->list().empty());
+        EXPECT_EQ(store->readInt("coins", 0), 0);
+        EXPECT_EQ(store->readString("name", "none"), "none");
+    }
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->list().empty());
+    store->writeInt("coins", 4);
+    EXPECT_EQ(store->readInt("coins", 0), 4);
+}
+
+TEST_F(SqliteStoreTest, ObserverHearsEachWriteOnceItIsVisibleToAnotherConnection) {
+    auto store = openStore();
+    auto other = openStore();
+    ASSERT_TRUE(store && other);
+    std::vector<Entry> heard;
+    store->setWriteObserver([&](std::string_view key, std::string_view valueText, bool isInt) {
+        heard.push_back({std::string(key), isInt, std::string(valueText)});
+        EXPECT_EQ(other->get(key), heard.back()) << "observer ran before the commit";
+        EXPECT_EQ(store->get(key), heard.back());  // the observer may read the store it observes
+    });
+    store->writeInt("coins", -42);
+    store->writeString("name", "Ann");
+    store->writeInt("coins", 7);
+    EXPECT_EQ(heard, (std::vector<Entry>{{"coins", true, "-42"}, {"name", false, "Ann"}, {"coins", true, "7"}}));
+}
+
+TEST_F(SqliteStoreTest, FailedWriteIsReportedOnOneLineAndChangesNothing) {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    store->writeInt("coins", 1);
+    int heard = 0;
+    store->setWriteObserver([&](std::string_view, std::string_view, bool) { ++heard; });
+
+    // Another connection holding the write lock makes the write fail once the busy timeout runs out.
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    store->writeInt("coins", 2);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find(file_.string()), std::string::npos) << logged;
+    EXPECT_NE(logged.find("coins"), std::string::npos) << logged;
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(store->readInt("coins", 0), 1);
+    store->writeInt("coins", 3);
+    EXPECT_EQ(store->readInt("coins", 0), 3);
+    EXPECT_EQ(heard, 1);
+}
+
+// The log is folded back into the main file without closing the store: its size grows as the
+// pages land there. Without a checkpoint the main file would keep its size until close.
+bool mainFileReaches(const std::filesystem::path& file, std::uintmax_t bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(file) < bytes) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(SqliteStoreTest, LogIsCheckpointedInTheBackgroundOnceItGrows) {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    // 4 MB of rows; the last stretch of log below the checkpoint size may stay in the log.
+    const std::string text(2000, 'v');
+    for (int i = 0; i < 2000; ++i) store->writeString("level" + std::to_string(i), text);
+    EXPECT_TRUE(mainFileReaches(file_, 2000 * 2000 / 2)) << std::filesystem::file_size(file_);
+    EXPECT_EQ(store->readString("level1999", ""), text);
+}
+
+TEST_F(SqliteStoreTest, CalmMomentCheckpointsASmallLog) {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    const auto before = std::filesystem::file_size(file_);
+    for (int i = 0; i < 20; ++i) store->writeString("level" + std::to_string(i), std::string(2000, 'v'));
+    store->calmMoment();
+    EXPECT_TRUE(mainFileReaches(file_, before + 20 * 2000)) << std::filesystem::file_size(file_);
+}
+
+}  // namespace
+}  // namespace dash
