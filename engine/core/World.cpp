@@ -34,7 +34,16 @@ World::World() : input_(std::make_unique<Input>()) { slots_.emplace_back(); }
 World::~World() {
     // Routines refer to behaviours: end them before any object goes.
     scheduler_.clear();
-    for (Object* object : order_) {
+    // The application is closing: behaviours hear of their end (class-wide handles let go here),
+    // while every object and system still exists.
+    const std::vector<Object*> everything = order_;
+    for (Object* object : everything) {
+        if (object->destroyed_) continue;
+        for (const auto& component : object->components_)
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->created_)
+                behaviour->onDestroy();
+    }
+    for (Object* object : everything) {
         if (object->destroyed_) continue;
         for (const auto& component : object->components_) component->onDetached();
     }

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/store/KeepAside.h"
 #include "engine/store/WalCheckpointer.h"
@@ -19,16 +21,24 @@ namespace {
 //   kind  'int' | 'text'    which read sees the row; the other read answers with its fallback
 //   value                   no declared type, so SQLite keeps what was bound: INTEGER or TEXT
 // WITHOUT ROWID makes the table its own key index, so one write touches one b-tree.
+// user_version 1 marks this layout; the checkpointer rewrites it unchanged (see WalCheckpointer).
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'text')),"
     " value NOT NULL"
     ") WITHOUT ROWID";
+constexpr const char* kMarkLayout = "PRAGMA user_version = 1";
 
-constexpr int kBusyTimeoutMs = 1000;
-// About 1 MB of log between background checkpoints: each one is short, and the log stays small.
-constexpr int kCheckpointPages = 256;
+// The checkpointer holds the write lock only for one tiny write, so a blocked game write polls
+// finely; the coarse second stretch covers another process holding the file.
+int waitForWriteLock(void*, int attempt) {
+    constexpr int kFinePolls = 100;
+    constexpr int kCoarsePolls = 100;
+    if (attempt >= kFinePolls + kCoarsePolls) return 0;
+    std::this_thread::sleep_for(attempt < kFinePolls ? std::chrono::microseconds(50) : std::chrono::milliseconds(10));
+    return 1;
+}
 
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
@@ -95,7 +105,7 @@ Opened openChecked(const std::filesystem::path& file) {
                              nullptr);
     SqliteDb db(raw);
     if (rc != SQLITE_OK) return fromError(raw, rc);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_handler(raw, waitForWriteLock, nullptr);
     // Until the file is known to be ours, closing must not fold a log into it: a damaged file is
     // kept aside exactly as it was found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -116,13 +126,14 @@ Opened openChecked(const std::filesystem::path& file) {
     // Autocheckpoints would run inside a game write and stall the frame; WalCheckpointer does them.
     rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kMarkLayout, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fromError(raw, rc);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Opened{std::move(db), {}, {}};
 }
 
 int onCommit(void* checkpointer, sqlite3*, const char*, int logPages) {
-    if (logPages >= kCheckpointPages) static_cast<WalCheckpointer*>(checkpointer)->request();
+    static_cast<WalCheckpointer*>(checkpointer)->logGrew(logPages);
     return SQLITE_OK;
 }
 
@@ -179,7 +190,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
         return nullptr;
     }
     std::string why;
-    store->checkpointer_ = WalCheckpointer::start(file, &why);
+    store->checkpointer_ = WalCheckpointer::start(file, kMarkLayout, &why);
     if (store->checkpointer_) {
         // Installed after wal_autocheckpoint=0, which would otherwise remove it.
         sqlite3_wal_hook(store->db_.get(), onCommit, store->checkpointer_.get());
@@ -209,9 +220,6 @@ SqliteStore::~SqliteStore() {
     if (checkpointer_) {
         sqlite3_wal_hook(db_.get(), nullptr, nullptr);
         checkpointer_.reset();
-    }
-    for (auto* statement : {&readInt_, &readString_, &writeInt_, &writeString_, &get_, &list_, &reset_}) {
-        statement->reset();
     }
     // Leaves a single file behind for the next launch; nothing depends on it succeeding.
     sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -1,1 +1,48 @@
-// filled in soon
+#include "hosts/cli/Commands.h"
+
+#include <ostream>
+
+#include "hosts/cli/Arguments.h"
+
+namespace dash {
+
+const char* usageText() {
+    return R"(usage:
+  dashfield [--scene NAME] [--seed N] [--input FILE] [--screenshot FILE --at SECONDS] [--frames N] [--data-dir DIR]
+      the game in a window, from the main menu (or from scene NAME)
+  dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot] [--input FILE]
+                 [--trace FILE|-] [--data-dir DIR]
+      the game without a window: fixed frame time (default 1/60 s) for S seconds (default 10),
+      scripted input, and an event trace of one JSON object per line ("-": standard output)
+  dashfield settings list|get KEY|set KEY VALUE|reset [--data-dir DIR]
+      read and edit the saved settings
+  dashfield check [DIR]
+      validate every scene under DIR (default: the game's content directory)
+  dashfield --help
+exit codes: 0 done, 1 the game or a tool failed, 2 the command line was refused
+)";
+}
+
+int runCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    try {
+        for (const std::string& word : words) {
+            if (word == "--help" || word == "-h" || (word == "help" && &word == &words.front())) {
+                out << usageText();
+                return 0;
+            }
+        }
+        Arguments args(words);
+        const std::string* first = args.peek();
+        if (first == nullptr || isOption(*first)) return runWindowCommand(args, out, err);
+        const std::string command = args.take();
+        if (command == "play") return runPlayCommand(args, out, err);
+        if (command == "settings") return runSettingsCommand(args, out, err);
+        if (command == "check") return runCheckCommand(args, out, err);
+        throw UsageError("unknown command \"" + command + "\" (play, settings, check; see dashfield --help)");
+    } catch (const UsageError& refused) {
+        err << "dashfield: " << refused.what() << '\n';
+        return 2;
+    }
+}
+
+}  // namespace dash

@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 
 #include "engine/store/SqliteStore.h"
@@ -13,8 +12,9 @@ namespace dash {
 namespace {
 
 std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
@@ -75,7 +75,9 @@ protected:
         EXPECT_EQ(report.find('\n'), std::string::npos) << report;
         EXPECT_TRUE(report.starts_with("settings store " + file_.string() + " is damaged (" + reason)) << report;
         EXPECT_TRUE(report.ends_with(", starting with defaults")) << report;
-        if (store) EXPECT_TRUE(store->list().empty());
+        if (store) {
+            EXPECT_TRUE(store->list().empty());
+        }
         return store;
     }
 
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "its settings table has other columns"},
         Damage{"CorruptPages", makeCorruptStore, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& test) { return std::string(test.param.name); });
 
 TEST_F(SqliteStoreDamageTest, LogOfADamagedFileIsKeptWithItAndNotReplayedIntoTheFreshStore) {
     makeForeignDb(file_, "CREATE TABLE settings (k, v); INSERT INTO settings VALUES ('coins', 3)", true);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Registration.h"
+
+namespace dash {
+
+/// A box that touches other colliders: solid, or a trigger that only reports entries.
+/// Without a rigid body on its object it is static (or moved by its transform).
+class BoxCollider : public Component {
+    DASH_COMPONENT(BoxCollider, Component)
+
+    static void describe(Fields<BoxCollider>& f) {
+        f("size", &BoxCollider::size_)("center", &BoxCollider::center_)("isTrigger", &BoxCollider::isTrigger_);
+    }
+
+    const glm::vec3& size() const { return size_; }
+    void setSize(const glm::vec3& size);
+    const glm::vec3& center() const { return center_; }
+    void setCenter(const glm::vec3& center);
+    bool isTrigger() const { return isTrigger_; }
+    /// A trigger reports entries and lets bodies pass; copies take the flag as it is when copied.
+    void setTrigger(bool trigger);
+    /// Sizes the box to the object's mesh (done by itself when added while the game runs).
+    void fitToModel();
+
+protected:
+    void onAttached() override;
+    void onDetached() override;
+    void onLiveChanged(bool live) override;
+
+private:
+    glm::vec3 size_{1.f};
+    glm::vec3 center_{0.f};
+    bool isTrigger_ = false;
+};
+
+}  // namespace dash

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Registration.h"
+#include "engine/core/Transform.h"
+
+namespace dash {
+
+/// Makes an object move by physics: mass, gravity, forces and impulses. Needs a collider on the
+/// same object to touch anything.
+class RigidBody : public Component {
+    DASH_COMPONENT(RigidBody, Component)
+
+    static void describe(Fields<RigidBody>& f) {
+        f("mass", &RigidBody::mass_)("useGravity", &RigidBody::useGravity_)("isKinematic", &RigidBody::isKinematic_)(
+            "drag", &RigidBody::drag_)("freezeRotation", &RigidBody::freezeRotation_);
+    }
+
+    float mass() const { return mass_; }
+    void setMass(float mass);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool useGravity);
+    /// A kinematic body is moved by its transform only and pushes others.
+    bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool kinematic);
+    float drag() const { return drag_; }
+
+    glm::vec3 velocity() const;
+    void setVelocity(const glm::vec3& velocity);
+    /// A continuous force, applied over the next physics step (forces of several frames add up).
+    void addForce(const glm::vec3& force, Space space = Space::World);
+    /// An instant change of momentum.
+    void addImpulse(const glm::vec3& impulse, Space space = Space::World);
+
+protected:
+    void onAttached() override;
+    void onDetached() override;
+    void onLiveChanged(bool live) override;
+
+private:
+    float mass_ = 1.f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    float drag_ = 0.f;
+    bool freezeRotation_ = false;
+};
+
+}  // namespace dash

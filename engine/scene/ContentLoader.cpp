@@ -1,0 +1,137 @@
+#include "engine/scene/ContentLoader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/look/Material.h"
+#include "engine/scene/SceneFile.h"
+
+namespace dash {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Far above any hand-made scene; stops a stray huge file from eating memory at start.
+constexpr std::uintmax_t kLargestContentFile = 64u << 20;
+constexpr const char* kListFile = "list.json";
+
+std::filesystem::path scenesDir(const std::filesystem::path& contentDir) { return contentDir / "scenes"; }
+
+/// Scene names become file names: letters, digits, '_', '-' and spaces only, so no name leaves the folder.
+bool safeSceneName(const std::string& name) {
+    if (name.empty()) return false;
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == ' ';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::string quotedName(const std::string& name) { return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(file, code);
+    if (code) {
+        error = file.string() + ": cannot be read: " + code.message();
+        return false;
+    }
+    if (size > kLargestContentFile) {
+        error = file.string() + ": is " + std::to_string(size) + " bytes, more than a content file may hold";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream whole;
+    if (size > 0) whole << in.rdbuf();
+    text = whole.str();
+    return true;
+}
+
+std::optional<std::vector<std::string>> readSceneList(const std::filesystem::path& contentDir, std::string& error) {
+    std::string text;
+    if (!readContentFile(scenesDir(contentDir) / kListFile, text, error)) return std::nullopt;
+    const std::string where = std::string(kListFile) + ": ";
+    const Json list = Json::parse(text, nullptr, false);
+    if (list.is_discarded()) {
+        error = where + "not JSON";
+        return std::nullopt;
+    }
+    const auto scenes = list.is_object() ? list.find("scenes") : list.end();
+    if (!list.is_object() || scenes == list.end() || !scenes->is_array() || list.size() != 1) {
+        error = where + "expects {\"scenes\": [\"FirstScene\", ...]}";
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < scenes->size(); ++i) {
+        const Json& entry = (*scenes)[i];
+        const std::string position = where + "scene " + std::to_string(i) + ": ";
+        if (!entry.is_string() || !safeSceneName(entry.get<std::string>())) {
+            error = position + "a scene name may hold only letters, digits, spaces, \"_\" and \"-\", got " +
+                    (entry.is_string() ? quotedName(entry.get<std::string>()) : entry.type_name());
+            return std::nullopt;
+        }
+        const std::string name = entry.get<std::string>();
+        for (const std::string& earlier : names)
+            if (earlier == name) {
+                error = position + quotedName(name) + " is listed twice";
+                return std::nullopt;
+            }
+        names.push_back(name);
+    }
+    if (names.empty()) {
+        error = where + "the list names no scene";
+        return std::nullopt;
+    }
+    return names;
+}
+
+std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir, const std::string& name,
+                                              std::string& error) {
+    std::string text;
+    if (!safeSceneName(name)) {
+        error = quotedName(name) + " is not a scene name";
+        return std::nullopt;
+    }
+    const std::string fileName = name + ".json";
+    if (!readContentFile(scenesDir(contentDir) / fileName, text, error)) return std::nullopt;
+    auto scene = parseScene(text, fileName, error);
+    if (scene && scene->name != name) {
+        error = fileName + ": \"scene\" says " + quotedName(scene->name) + ", but the list names the file " +
+                quotedName(name);
+        return std::nullopt;
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, std::string& error) {
+    const auto names = readSceneList(contentDir, error);
+    if (!names) return nullptr;
+    std::vector<std::shared_ptr<const SceneDescription>> scenes;
+    for (const std::string& name : *names) {
+        auto scene = readSceneFile(contentDir, name, error);
+        if (!scene) return nullptr;
+        scenes.push_back(std::make_shared<const SceneDescription>(std::move(*scene)));
+    }
+    // Materials are the project's: one declared in any scene is there for every scene from the start.
+    for (const auto& scene : scenes)
+        for (const Material& material : scene->materials) MaterialLibrary::instance().add(material);
+    auto list = std::make_shared<SceneList>();
+    for (const auto& scene : scenes) list->add(scene->name, [scene](World& world) { buildScene(*scene, world); });
+    error.clear();
+    return list;
+}
+
+}  // namespace dash

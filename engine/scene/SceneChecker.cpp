@@ -1,0 +1,379 @@
+#include "engine/scene/SceneChecker.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ComponentClass.h"
+#include "engine/look/Material.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/scene/SceneDescription.h"
+
+namespace dash {
+
+CheckRules CheckRules::game() {
+    CheckRules rules;
+    rules.namedObjects = {{"GroundForwardMover", "Ground"},      {"GroundForwardMover", "ObstacleManager"},
+                          {"IncreaseObstacleSpawner", "Ground"}, {"IncreaseObstacleSpawner", "ObstacleManager"},
+                          {"AdManager", "BackgroundMusic"},      {"EnemyFollow", "MainCharacter"},
+                          {"CollectMoney", "Coins"},             {"CollectMoney", "Canvas"}};
+    rules.namedChildren = {{"SkinSetter", "LeftHand"}, {"SkinSetter", "RightHand"}};
+    rules.templateTags = {{"CoinManager", "coinTemplate", "Coin", ""},
+                          {"MoneyManager", "moneyTemplate", "Money", ""},
+                          {"MisteryBoxManager", "misteryBoxTemplate", "MisteryBox", ""},
+                          {"ShieldManager", "shieldTemplate", "Shield", ""},
+                          {"ObstacleManager", "obstacleTemplate", "Obstacle", ""},
+                          {"EnemySpawner", "EnemyTemplate", "Enemy", "BoxCollider"}};
+    for (int i = 0; i < 6; ++i)
+        rules.templateTags.push_back({"GiftManager", "giftTemplate" + std::to_string(i), "Gift", ""});
+    rules.navigation = {{"MainMenu", "PlayGame", 1},
+                        {"LoadMainMenuScene", "LoadNextScene", 1},
+                        {"MainMenuLoader", "MainMenuLoad", -1},
+                        {"LoadMainMenuScene", "LoadPreviousScene", -1}};
+    rules.hiddenAtStart = {{"EnemySpawner", "waveSign"}};
+    rules.assetFields = {{"SoundSource", "clip", "sounds"},
+                         {"Image", "picture", "pictures"},
+                         {"MeshRenderer", "material", "materials"}};
+    rules.playClasses = {"PlayerMovement", "PlayerDie", "AdManager"};
+    rules.musicClass = "BackgroundMusicScript";
+    return rules;
+}
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string quotedText(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+struct Scene {
+    std::string name;
+    std::optional<SceneDescription> description;
+};
+
+/// Known asset names by kind; a kind that is absent is not checked.
+using AssetNames = std::map<std::string, std::set<std::string, std::less<>>, std::less<>>;
+
+class Checker {
+public:
+    Checker(const std::filesystem::path& contentDir, const CheckRules& rules) : contentDir_(contentDir), rules_(rules) {}
+
+    std::vector<std::string> run() {
+        checkRuleFields();
+        readScenes();
+        readAssets();
+        for (std::size_t i = 0; i < scenes_.size(); ++i)
+            if (scenes_[i].description) checkScene(i);
+        if (listed_) checkMusic();
+        return std::move(faults_);
+    }
+
+private:
+    // ---------------------------------------------------------------- reading
+
+    void readScenes() {
+        std::string error;
+        auto names = readSceneList(contentDir_, error);
+        listed_ = names.has_value();
+        if (!names) {
+            faults_.push_back(error);
+            names = unlistedScenes();
+        }
+        for (const std::string& name : *names) {
+            Scene scene{name, readSceneFile(contentDir_, name, error)};
+            if (!scene.description) faults_.push_back(error);
+            scenes_.push_back(std::move(scene));
+        }
+    }
+
+    /// Without a readable list, every scene file in the folder is still checked on its own.
+    std::vector<std::string> unlistedScenes() const {
+        std::vector<std::string> names;
+        std::error_code code;
+        for (const auto& entry : std::filesystem::directory_iterator(contentDir_ / "scenes", code)) {
+            const auto& path = entry.path();
+            if (path.extension() == ".json" && path.filename() != "list.json") names.push_back(path.stem().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void readAssets() {
+        AssetNames& known = assets_;
+        auto& materials = known["materials"];
+        for (const auto& [name, material] : MaterialLibrary::instance().all()) materials.insert(name);
+        for (const Scene& scene : scenes_)
+            if (scene.description)
+                for (const Material& material : scene.description->materials) materials.insert(material.name);
+        const std::filesystem::path file = contentDir_ / "assets.json";
+        std::error_code code;
+        if (!std::filesystem::exists(file, code)) return;
+        std::string text, error;
+        if (!readContentFile(file, text, error)) return faults_.push_back(error);
+        const Json list = Json::parse(text, nullptr, false);
+        if (!list.is_object()) return faults_.push_back("assets.json: expects {\"sounds\": [...], \"pictures\": [...]}");
+        for (const auto& [kind, names] : list.items()) {
+            if (kind != "sounds" && kind != "pictures" && kind != "materials") {
+                faults_.push_back("assets.json: unknown key " + quotedText(kind));
+                continue;
+            }
+            auto& into = known[kind];
+            bool wellFormed = names.is_array();
+            for (const Json& name : names)
+                if (name.is_string()) into.insert(name.get<std::string>());
+                else wellFormed = false;
+            if (!wellFormed) faults_.push_back("assets.json: " + quotedText(kind) + " expects a list of names");
+        }
+    }
+
+    /// A rule naming a field its class does not declare would silently check nothing.
+    void checkRuleFields() {
+        auto declared = [&](const std::string& className, const std::string& field) {
+            const ComponentClass* found = ComponentRegistry::instance().find(className);
+            if (found && !found->field(field))
+                faults_.push_back("checker: " + className + " declares no field " + quotedText(field) + " to check");
+        };
+        for (const auto& rule : rules_.templateTags) declared(rule.user, rule.field);
+        for (const auto& rule : rules_.hiddenAtStart) declared(rule.user, rule.field);
+        for (const auto& rule : rules_.assetFields) declared(rule.className, rule.field);
+    }
+
+    // ---------------------------------------------------------------- helpers
+
+    static std::string objectWhere(const SceneDescription& scene, std::size_t object) {
+        const ObjectDescription& description = scene.objects[object];
+        return "object " + std::to_string(description.id) + " " + quotedText(description.name);
+    }
+
+    void fault(const SceneDescription& scene, const std::string& what) {
+        faults_.push_back(scene.fileName + ": " + what);
+    }
+
+    void fault(const SceneDescription& scene, std::size_t object, const std::string& what) {
+        fault(scene, objectWhere(scene, object) + ": " + what);
+    }
+
+    static bool holds(const SceneDescription& scene, std::string_view className) {
+        for (const ObjectDescription& object : scene.objects)
+            for (const ComponentDescription& component : object.components)
+                if (component.componentClass->is(className)) return true;
+        return false;
+    }
+
+    static bool activeAtStart(const SceneDescription& scene, std::size_t object) {
+        for (ObjectSlot at = object; at; at = scene.objects[*at].parent)
+            if (!scene.objects[*at].active) return false;
+        return true;
+    }
+
+    /// Calls `visit(object, component)` for every component that is a `className`.
+    template <class Visit>
+    static void forEach(const SceneDescription& scene, std::string_view className, Visit visit) {
+        for (std::size_t o = 0; o < scene.objects.size(); ++o)
+            for (const ComponentDescription& component : scene.objects[o].components)
+                if (component.componentClass->is(className)) visit(o, component);
+    }
+
+    /// The objects a reference field points at; nothing when it is unset (or has an unset entry).
+    static std::optional<std::vector<std::size_t>> pointedAt(const FieldValue* value) {
+        if (!value) return std::nullopt;
+        if (const auto* slot = std::get_if<ObjectSlot>(value))
+            return *slot ? std::optional(std::vector<std::size_t>{**slot}) : std::nullopt;
+        if (const auto* slot = std::get_if<std::optional<ComponentSlot>>(value))
+            return *slot ? std::optional(std::vector<std::size_t>{(*slot)->object}) : std::nullopt;
+        if (const auto* slots = std::get_if<std::vector<ObjectSlot>>(value)) {
+            std::vector<std::size_t> objects;
+            for (const ObjectSlot& slot : *slots) {
+                if (!slot) return std::nullopt;
+                objects.push_back(*slot);
+            }
+            return objects.empty() ? std::nullopt : std::optional(objects);
+        }
+        return std::nullopt;
+    }
+
+    // ---------------------------------------------------------------- one scene
+
+    void checkScene(std::size_t index) {
+        const SceneDescription& scene = *scenes_[index].description;
+        checkNamedObjects(index);
+        checkNamedChildren(scene);
+        checkTemplates(scene);
+        checkHidden(scene);
+        checkAssets(scene);
+        if (listed_) checkNavigation(scene, static_cast<int>(index));
+    }
+
+    void checkNamedObjects(std::size_t index) {
+        const SceneDescription& scene = *scenes_[index].description;
+        for (const auto& rule : rules_.namedObjects) {
+            if (!holds(scene, rule.user)) continue;
+            bool found = false, hidden = false;
+            for (std::size_t o = 0; o < scene.objects.size(); ++o) {
+                if (scene.objects[o].name != rule.object) continue;
+                (activeAtStart(scene, o) ? found : hidden) = true;
+            }
+            if (!found && listed_) found = persistsFromEarlier(index, rule.object);
+            if (found) continue;
+            fault(scene, rule.user + " looks up an object named " + quotedText(rule.object) +
+                             (hidden ? ", but it starts hidden (a lookup by name finds active objects only)"
+                                     : ", but the scene has none"));
+        }
+    }
+
+    /// Navigation moves one scene at a time from the first, so every earlier scene has been loaded.
+    bool persistsFromEarlier(std::size_t index, const std::string& name) const {
+        for (std::size_t earlier = 0; earlier < index; ++earlier) {
+            const auto& description = scenes_[earlier].description;
+            if (!description) continue;
+            for (std::size_t o = 0; o < description->objects.size(); ++o) {
+                const ObjectDescription& object = description->objects[o];
+                if (object.name == name && object.persistent && activeAtStart(*description, o)) return true;
+            }
+        }
+        return false;
+    }
+
+    void checkNamedChildren(const SceneDescription& scene) {
+        for (const auto& rule : rules_.namedChildren)
+            forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription&) {
+                for (const ObjectDescription& candidate : scene.objects)
+                    if (candidate.parent == object && candidate.name == rule.child) return;
+                fault(scene, object, rule.user + " looks up its child " + quotedText(rule.child) + ", but it has none");
+            });
+    }
+
+    void checkTemplates(const SceneDescription& scene) {
+        for (const auto& rule : rules_.templateTags)
+            forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
+                const std::string field = "field " + quotedText(rule.field);
+                const auto targets = pointedAt(component.value(rule.field));
+                if (!targets)
+                    return fault(scene, object, field + " is not set; a template tagged " + quotedText(rule.tag) + " is expected");
+                for (std::size_t target : *targets) {
+                    const ObjectDescription& copied = scene.objects[target];
+                    if (copied.tag != rule.tag)
+                        fault(scene, object, field + " points at " + objectWhere(scene, target) + ", tagged " +
+                                                 quotedText(copied.tag) + ", not " + quotedText(rule.tag));
+                    const bool carries = rule.carries.empty() ||
+                                         std::any_of(copied.components.begin(), copied.components.end(),
+                                                     [&](const auto& c) { return c.componentClass->is(rule.carries); });
+                    if (!carries)
+                        fault(scene, object, field + " points at " + objectWhere(scene, target) + ", which carries no " +
+                                                 rule.carries);
+                }
+            });
+    }
+
+    void checkHidden(const SceneDescription& scene) {
+        for (const auto& rule : rules_.hiddenAtStart)
+            forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
+                const auto targets = pointedAt(component.value(rule.field));
+                if (!targets) return;
+                for (std::size_t target : *targets)
+                    if (scene.objects[target].active)
+                        fault(scene, object, "field " + quotedText(rule.field) + " points at " + objectWhere(scene, target) +
+                                                 ", which starts shown; it must start hidden");
+            });
+    }
+
+    void checkAssetName(const SceneDescription& scene, std::size_t object, const std::string& what,
+                        const std::string& kind, const std::string& name) {
+        const auto known = assets_.find(kind);
+        if (name.empty() || known == assets_.end() || known->second.count(name)) return;
+        std::string singular = kind.substr(0, kind.size() - 1);
+        fault(scene, object, what + " names the unknown " + singular + " " + quotedText(name));
+    }
+
+    void checkAssets(const SceneDescription& scene) {
+        for (const auto& rule : rules_.assetFields)
+            forEach(scene, rule.className, [&](std::size_t object, const ComponentDescription& component) {
+                if (const auto* name = std::get_if<std::string>(component.value(rule.field)))
+                    checkAssetName(scene, object, "field " + quotedText(rule.field), rule.kind, *name);
+            });
+        for (const Material& material : scene.materials)
+            if (!material.picture.empty() && assets_.count("pictures") && !assets_["pictures"].count(material.picture))
+                fault(scene, "material " + quotedText(material.name) + " names the unknown picture " + quotedText(material.picture));
+        for (std::size_t o = 0; o < scene.objects.size(); ++o)
+            for (const ComponentDescription& component : scene.objects[o].components)
+                for (const FieldDescription& field : component.fields) checkMaterialArray(scene, o, field);
+    }
+
+    void checkMaterialArray(const SceneDescription& scene, std::size_t object, const FieldDescription& field) {
+        const auto* names = std::get_if<std::vector<std::string>>(&field.value);
+        if (!names || rules_.materialArrayMarker.empty() ||
+            field.info->name.find(rules_.materialArrayMarker) == std::string::npos)
+            return;
+        const std::string what = "field " + quotedText(field.info->name);
+        if (names->size() != rules_.materialArraySize)
+            fault(scene, object, what + " has " + std::to_string(names->size()) + " entries, not " +
+                                     std::to_string(rules_.materialArraySize) + " (one per skin)");
+        for (std::size_t i = 0; i < names->size(); ++i)
+            checkAssetName(scene, object, what + " entry " + std::to_string(i), "materials", (*names)[i]);
+    }
+
+    void checkNavigation(const SceneDescription& scene, int index) {
+        for (std::size_t o = 0; o < scene.objects.size(); ++o)
+            for (const ComponentDescription& component : scene.objects[o].components)
+                for (const FieldDescription& field : component.fields)
+                    if (const auto* list = std::get_if<std::vector<BindingDescription>>(&field.value))
+                        for (std::size_t b = 0; b < list->size(); ++b)
+                            checkBinding(scene, index, o, "field " + quotedText(field.info->name) + " entry " +
+                                                              std::to_string(b), (*list)[b]);
+    }
+
+    void checkBinding(const SceneDescription& scene, int index, std::size_t object, const std::string& what,
+                      const BindingDescription& binding) {
+        if (!binding.component) return;
+        const ComponentClass& target = *scene.objects[binding.object].components[*binding.component].componentClass;
+        for (const auto& rule : rules_.navigation) {
+            if (!target.is(rule.className) || binding.operation != rule.operation) continue;
+            const int lands = index + rule.step;
+            if (lands >= 0 && lands < static_cast<int>(scenes_.size())) continue;
+            fault(scene, object, what + ": " + rule.className + "." + rule.operation + " loads scene " +
+                                     std::to_string(lands) + ", but the list holds scenes 0 to " +
+                                     std::to_string(scenes_.size() - 1));
+        }
+    }
+
+    // ---------------------------------------------------------------- across scenes
+
+    void checkMusic() {
+        if (rules_.musicClass.empty()) return;
+        std::optional<std::size_t> music;
+        for (std::size_t i = 0; i < scenes_.size() && !music; ++i)
+            if (scenes_[i].description && holds(*scenes_[i].description, rules_.musicClass)) music = i;
+        for (std::size_t i = 0; i < scenes_.size(); ++i) {
+            const auto& scene = scenes_[i].description;
+            if (!scene || !isPlayScene(*scene)) continue;
+            if (!music)
+                fault(*scene, "a play scene, but no scene creates the music object (a " + rules_.musicClass + ")");
+            else if (*music >= i)
+                fault(*scene, "a play scene (scene " + std::to_string(i) + ") loaded before the music object (a " +
+                                  rules_.musicClass + ") is created in " + scenes_[*music].description->fileName +
+                                  " (scene " + std::to_string(*music) + ")");
+        }
+    }
+
+    bool isPlayScene(const SceneDescription& scene) const {
+        return std::any_of(rules_.playClasses.begin(), rules_.playClasses.end(),
+                           [&](const std::string& className) { return holds(scene, className); });
+    }
+
+    std::filesystem::path contentDir_;
+    const CheckRules& rules_;
+    std::vector<Scene> scenes_;
+    bool listed_ = false;
+    AssetNames assets_;
+    std::vector<std::string> faults_;
+};
+
+}  // namespace
+
+std::vector<std::string> checkContent(const std::filesystem::path& contentDir, const CheckRules& rules) {
+    return Checker(contentDir, rules).run();
+}
+
+}  // namespace dash

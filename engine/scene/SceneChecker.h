@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dash {
+
+/// What the game assumes of its scenes beyond what one file can say, as tables of class and field
+/// names: the checker looks classes up by name, so a rule for a class not linked in checks nothing.
+struct CheckRules {
+    /// A scene holding a `user` component must hold an active object named `object`, or keep a
+    /// persistent one from an earlier scene.
+    struct NamedObject {
+        std::string user;
+        std::string object;
+    };
+    /// The object carrying a `user` component must have a direct child named `child`.
+    struct NamedChild {
+        std::string user;
+        std::string child;
+    };
+    /// The object that `user`.`field` points at must be tagged `tag` and carry a `carries` (when given).
+    struct TemplateTag {
+        std::string user;
+        std::string field;
+        std::string tag;
+        std::string carries;
+    };
+    /// A click on `className`.`operation` loads the scene `step` places away in the list.
+    struct Navigation {
+        std::string className;
+        std::string operation;
+        int step = 0;
+    };
+    /// The object that `user`.`field` points at must start hidden.
+    struct HiddenAtStart {
+        std::string user;
+        std::string field;
+    };
+    /// `className`.`field` (a string) names an asset of `kind`: "sounds", "pictures" or "materials".
+    struct AssetField {
+        std::string className;
+        std::string field;
+        std::string kind;
+    };
+
+    std::vector<NamedObject> namedObjects;
+    std::vector<NamedChild> namedChildren;
+    std::vector<TemplateTag> templateTags;
+    std::vector<Navigation> navigation;
+    std::vector<HiddenAtStart> hiddenAtStart;
+    std::vector<AssetField> assetFields;
+    /// A scene holding any of these is a play scene.
+    std::vector<std::string> playClasses;
+    /// The class of the music object, which must be created in a scene before every play scene.
+    std::string musicClass;
+    /// String lists whose field names contain this are skin material arrays: one material per skin.
+    std::string materialArrayMarker = "aterial";
+    std::size_t materialArraySize = 21;
+
+    /// The rules of this game's behaviours.
+    static CheckRules game();
+};
+
+/// Checks `contentDir` (scenes/list.json, every scene file, assets.json when present) against
+/// `rules`: one line per fault, none when the content is sound.
+std::vector<std::string> checkContent(const std::filesystem::path& contentDir,
+                                      const CheckRules& rules = CheckRules::game());
+
+}  // namespace dash

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace dash::names {
+
+/// Scene objects the game finds by name.
+inline constexpr std::string_view kGround = "Ground";
+inline constexpr std::string_view kObstacleManager = "ObstacleManager";
+inline constexpr std::string_view kBackgroundMusic = "BackgroundMusic";
+inline constexpr std::string_view kMainCharacter = "MainCharacter";
+inline constexpr std::string_view kCoins = "Coins";
+inline constexpr std::string_view kCanvas = "Canvas";
+/// Children of the character that wear the skin's hand material.
+inline constexpr std::string_view kLeftHand = "LeftHand";
+inline constexpr std::string_view kRightHand = "RightHand";
+
+}  // namespace dash::names

@@ -1,0 +1,71 @@
+#include "game/menus/AdManager.h"
+
+#include "engine/ads/SimulatedAds.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/common/SavedKeys.h"
+
+namespace dash {
+
+namespace {
+constexpr int kRewardCoins = 50;
+}
+
+void AdManager::onStart() {
+    adsOf(world()).addListener(*this, object().ref());
+    Object* music = findObject("BackgroundMusic");
+    SoundSource* source = music ? music->get<SoundSource>() : nullptr;
+    if (source)
+        bgMusic = Ref<SoundSource>(*source);
+    else
+        log("AdManager: no active object named \"BackgroundMusic\" with a sound source; the music stays as "
+            "it is");
+    InitializeAdvertisement();
+}
+
+void AdManager::onDestroy() {
+    // The service outlives every scene: a manager it still knew would be called after its scene is gone.
+    if (SimulatedAds* service = world().system<SimulatedAds>()) service->removeListener(*this);
+}
+
+void AdManager::InitializeAdvertisement() {
+    adsOf(world()).initialize(isTargetPlayStore ? playStoreID : appStoreID, isTestAd);
+}
+
+void AdManager::PlayInterstitialAd() {
+    playIfReady(interstitialAd);
+}
+
+void AdManager::PlayRewardedVideoAd() {
+    playIfReady(rewardedVideoAd);
+}
+
+void AdManager::playIfReady(const std::string& placement) {
+    AdsService* service = ads();
+    if (service && service->isReady(placement)) service->show(placement);
+}
+
+AdsService* AdManager::ads() const {
+    // A stand-in for a missing manager has no world and so no service.
+    if (!attached() || !object().inWorld()) return nullptr;
+    return &adsOf(world());
+}
+
+void AdManager::onAdReady(std::string_view /*placement*/) {}
+
+void AdManager::onAdError(std::string_view /*message*/) {}
+
+void AdManager::onAdStarted(std::string_view /*placement*/) {
+    if (SoundSource* music = bgMusic.get()) music->setMute(true);
+}
+
+void AdManager::onAdFinished(std::string_view placement, AdResult result) {
+    if (result == AdResult::Finished && placement == rewardedVideoAd) {
+        saved::kCoins.write(store(), saved::kCoins.read(store()) + kRewardCoins);
+        // Reloading by build index starts every behaviour again, so they read the new total.
+        world().loadScene(world().sceneIndex());
+    }
+    if (SoundSource* music = bgMusic.get()) music->setMute(false);
+}
+
+}  // namespace dash

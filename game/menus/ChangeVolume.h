@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Registration.h"
+
+namespace dash {
+
+/// Drives a sound source's volume from a control; the volume is not saved.
+class ChangeVolume : public Behaviour {
+    DASH_COMPONENT(ChangeVolume, Behaviour)
+
+    Ref<SoundSource> audioSource;
+
+    static void describe(Fields<ChangeVolume>& f) {
+        f("audioSource", &ChangeVolume::audioSource);
+        f.op("AdjustVolume", &ChangeVolume::AdjustVolume);
+    }
+
+    /// Takes the volume a control passes; applied from the next frame on.
+    void AdjustVolume(float volume);
+
+protected:
+    void onFrame() override;
+
+private:
+    float musicVolume = 0.05f;
+};
+
+}  // namespace dash

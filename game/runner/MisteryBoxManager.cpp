@@ -1,0 +1,1 @@
+#include "game/runner/MisteryBoxManager.h"

@@ -1,0 +1,47 @@
+#include <ostream>
+
+#include "hosts/cli/Arguments.h"
+#include "hosts/cli/Commands.h"
+#include "hosts/headless/HeadlessRun.h"
+
+namespace dash {
+
+int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
+    (void)out;
+    HeadlessOptions options;
+    bool headless = false;
+    bool bot = false;
+    while (!args.done()) {
+        const std::string word = args.take();
+        if (word == "--headless") {
+            args.once(word);
+            headless = true;
+        } else if (word == "--bot") {
+            args.once(word);
+            bot = true;
+        } else if (word == "--scene") {
+            options.session.scene = args.value(word);
+        } else if (word == "--seconds") {
+            options.seconds = parseSeconds(word, args.value(word));
+        } else if (word == "--seed") {
+            options.session.seed = parseSeed(word, args.value(word));
+        } else if (word == "--dt") {
+            options.dt = parseFrameTime(word, args.value(word));
+        } else if (word == "--input") {
+            options.inputFile = args.value(word);
+        } else if (word == "--trace") {
+            options.session.tracePath = args.value(word);
+        } else if (word == "--data-dir") {
+            options.session.dataDir = args.value(word);
+        } else if (isOption(word)) {
+            throw UsageError("unknown option " + word + " for play (see dashfield --help)");
+        } else {
+            throw UsageError("unexpected word \"" + word + "\" after play (see dashfield --help)");
+        }
+    }
+    if (!headless) throw UsageError("play needs --headless (the game in a window is plain `dashfield`)");
+    if (bot) throw UsageError("--bot: the bot is not available in this build");
+    return runHeadless(options, err);
+}
+
+}  // namespace dash

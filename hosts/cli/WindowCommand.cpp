@@ -1,0 +1,93 @@
+#include <cstdlib>
+#include <ostream>
+
+#include "hosts/cli/Arguments.h"
+#include "hosts/cli/Commands.h"
+#include "hosts/headless/InputScript.h"
+
+#if defined(DASH_HAS_DESKTOP) && __has_include("hosts/desktop/DesktopHost.h")
+#include "hosts/desktop/DesktopHost.h"
+#define DASH_WINDOW_HOST 1
+#endif
+
+namespace dash {
+
+namespace {
+
+struct WindowRequest {
+    std::string scene;
+    std::uint32_t seed = 1;
+    std::string inputFile;
+    std::string screenshot;
+    double screenshotAt = -1;
+    long frames = -1;
+    std::string dataDir;
+};
+
+WindowRequest readWindowRequest(Arguments& args) {
+    WindowRequest request;
+    while (!args.done()) {
+        const std::string word = args.take();
+        if (word == "--scene")
+            request.scene = args.value(word);
+        else if (word == "--seed")
+            request.seed = parseSeed(word, args.value(word));
+        else if (word == "--input")
+            request.inputFile = args.value(word);
+        else if (word == "--screenshot")
+            request.screenshot = args.value(word);
+        else if (word == "--at")
+            request.screenshotAt = parseSeconds(word, args.value(word));
+        else if (word == "--frames")
+            request.frames = parseCount(word, args.value(word));
+        else if (word == "--data-dir")
+            request.dataDir = args.value(word);
+        else if (word == "--headless" || word == "--seconds" || word == "--dt" || word == "--trace" ||
+                 word == "--bot")
+            throw UsageError(word + " belongs to `dashfield play --headless`");
+        else if (isOption(word))
+            throw UsageError("unknown option " + word + " (see dashfield --help)");
+        else
+            throw UsageError("unexpected word \"" + word + "\" (see dashfield --help)");
+    }
+    if (!request.screenshot.empty() && request.screenshotAt < 0)
+        throw UsageError("--screenshot needs --at SECONDS: when to take it");
+    if (request.screenshot.empty() && request.screenshotAt >= 0)
+        throw UsageError("--at needs --screenshot FILE: where to put the picture");
+    return request;
+}
+
+}  // namespace
+
+int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
+    (void)out;
+    const WindowRequest request = readWindowRequest(args);
+    if (!request.inputFile.empty()) {
+        // A malformed script is refused before a window opens.
+        std::string error;
+        if (!InputScript::load(request.inputFile, error)) throw UsageError(error);
+    }
+#ifdef DASH_WINDOW_HOST
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        err << "dashfield: no display to open a window on (DISPLAY is not set); try `dashfield play "
+               "--headless`\n";
+        return 2;
+    }
+    DesktopOptions options;
+    options.scene = request.scene;
+    options.seed = request.seed;
+    options.inputFile = request.inputFile;
+    options.screenshot = request.screenshot;
+    options.screenshotAt = request.screenshotAt;
+    options.frames = request.frames;
+    options.dataDir = request.dataDir;
+    return runDesktop(options);
+#else
+    err << "dashfield: this build has no window; try `dashfield play --headless`\n";
+    return 2;
+#endif
+}
+
+}  // namespace dash

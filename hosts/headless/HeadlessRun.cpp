@@ -1,0 +1,42 @@
+#include "hosts/headless/HeadlessRun.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace dash {
+
+long long framesFor(double seconds, float dt) {
+    if (!(seconds > 0) || !(dt > 0)) return 0;
+    // The slack keeps 1.0 s at dt 0.1 at ten frames despite 0.1f being a hair over 0.1.
+    return static_cast<long long>(std::ceil(seconds / static_cast<double>(dt) - 1e-6));
+}
+
+int runHeadless(const HeadlessOptions& options, std::ostream& err) {
+    std::string error;
+    std::optional<InputScript> script;
+    if (!options.inputFile.empty()) {
+        script = InputScript::load(options.inputFile, error);
+        if (!script) {
+            err << "dashfield: " << error << '\n';
+            return 2;
+        }
+    }
+    std::unique_ptr<Session> session = Session::open(options.session, error);
+    if (!session) {
+        err << "dashfield: " << error << '\n';
+        return 1;
+    }
+    if (script) session->setScript(std::move(*script));
+
+    const long long frames = framesFor(options.seconds, options.dt);
+    for (long long i = 0; i < frames && !session->quitRequested(); ++i)
+        session->frame(options.dt);
+    session->finish();
+    if (!session->traceFailure().empty()) {
+        err << "dashfield: " << session->traceFailure() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace dash

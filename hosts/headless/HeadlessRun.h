@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+#include "hosts/headless/Session.h"
+
+namespace dash {
+
+/// A run without a window: fixed frame time, seeded, scripted, traced.
+struct HeadlessOptions {
+    SessionOptions session;
+    /// Real seconds to simulate; the run ends sooner if the game quits.
+    double seconds = 10;
+    /// The fixed frame time, in (0, 1].
+    float dt = 1.f / 60.f;
+    /// Empty: no scripted input.
+    std::filesystem::path inputFile;
+};
+
+/// Runs the game headless and returns the exit code: 0 done, 1 the game could not run (messages on err),
+/// 2 the input script is malformed.
+int runHeadless(const HeadlessOptions& options, std::ostream& err);
+
+/// The number of frames of dt that make up `seconds` (the last one may end a little after).
+long long framesFor(double seconds, float dt);
+
+}  // namespace dash

@@ -1,0 +1,104 @@
+#include "hosts/headless/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/NumberText.h"
+#include "hosts/headless/InputVerbs.h"
+
+namespace dash {
+
+namespace {
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> result;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t\r", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t stop = line.find_first_of(" \t\r", start);
+        result.emplace_back(line.substr(start, stop == std::string_view::npos ? stop : stop - start));
+        at = stop == std::string_view::npos ? line.size() : stop;
+    }
+    return result;
+}
+
+std::string verbList() {
+    std::string list;
+    for (const std::string& name : InputVerbs::names())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string_view fileName,
+                                              std::string& error) {
+    InputScript script;
+    int lineNumber = 0;
+    double previous = 0;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t newline = text.find('\n', at);
+        std::string_view line =
+            text.substr(at, newline == std::string_view::npos ? std::string_view::npos : newline - at);
+        at = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        std::vector<std::string> parts = words(line);
+        if (parts.empty()) continue;
+
+        const auto refuse = [&](const std::string& reason) {
+            error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + reason;
+            return std::nullopt;
+        };
+        const std::optional<double> time = parseNumber(parts[0]);
+        if (!time) return refuse("\"" + parts[0] + "\" is not a time in seconds (lines read `T VERB ...`)");
+        if (*time < 0) return refuse("time " + parts[0] + " is before the start");
+        if (*time < previous)
+            return refuse("time " + parts[0] + " comes before the previous line's " + numberText(previous) +
+                          " (times never go back)");
+        if (parts.size() < 2) return refuse("nothing to do at " + parts[0] + " (" + verbList() + ")");
+        const InputVerb* verb = InputVerbs::find(parts[1]);
+        if (verb == nullptr) return refuse("\"" + parts[1] + "\" is not an input (" + verbList() + ")");
+        std::vector<std::string> args(parts.begin() + 2, parts.end());
+        if (verb->check) {
+            if (std::optional<std::string> problem = verb->check(args)) return refuse(*problem);
+        }
+        previous = *time;
+        script.lines_.push_back({*time, parts[1], std::move(args), lineNumber});
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        error = file.string() + ": cannot read the input script (it is a directory)";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot read the input script (" +
+                (std::filesystem::exists(file, ignored) ? "permission denied" : "no such file") + ")";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = file.string() + ": cannot read the input script";
+        return std::nullopt;
+    }
+    return parse(text.str(), file.string(), error);
+}
+
+void InputScript::applyDue(World& world, double time) {
+    while (next_ < lines_.size() && lines_[next_].time <= time) {
+        const InputLine& line = lines_[next_++];
+        if (const InputVerb* verb = InputVerbs::find(line.verb); verb != nullptr && verb->apply)
+            verb->apply(world, line.args);
+    }
+}
+
+}  // namespace dash

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dash {
+
+class World;
+
+/// One line of an input script: at `time` seconds of unscaled time, `verb` with `args`.
+struct InputLine {
+    double time = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    int lineNumber = 0;
+};
+
+/// Timed player input read from a file of lines `T VERB ARGS...` (`1.5 tilt 0.4`, `3 click PlayButton`);
+/// `#` starts a comment. Times count unscaled seconds from the start and never go back.
+class InputScript {
+public:
+    InputScript() = default;
+    /// Reads a script; on a malformed line, nullopt and `error` = "NAME:LINE: reason".
+    static std::optional<InputScript> parse(std::string_view text, std::string_view fileName,
+                                            std::string& error);
+    /// Reads a script file; a file that cannot be read is an error too.
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+
+    const std::vector<InputLine>& lines() const { return lines_; }
+    /// Applies, in order, every line not applied yet whose time is at most `time`.
+    void applyDue(World& world, double time);
+    /// True once every line has been applied.
+    bool done() const { return next_ >= lines_.size(); }
+
+private:
+    std::vector<InputLine> lines_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace dash

@@ -1,0 +1,127 @@
+#include "hosts/headless/Session.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "engine/scene/SceneList.h"
+#include "engine/store/DataDir.h"
+#include "game/GameContent.h"
+#include "hosts/headless/ContentDir.h"
+#include "hosts/headless/TraceWriter.h"
+
+namespace dash {
+
+namespace {
+
+// Script lines due within this much of a frame's end still land in that frame: frame times are
+// floats, and 0.7f is a hair under 0.7.
+constexpr double kScriptSlack = 1e-6;
+
+// Scene loads are the calm moments at which the store may fold its log back into the file.
+class CalmAtSceneLoad final : public WorldSystem {
+public:
+    explicit CalmAtSceneLoad(SqliteStore& store) : store_(store) {}
+    void sceneLoaded(World& /*world*/) override { store_.calmMoment(); }
+
+private:
+    SqliteStore& store_;
+};
+
+std::shared_ptr<const SceneList> loadScenes(const SessionOptions& options, std::string& error) {
+    if (options.scenes) return options.scenes;
+    const std::filesystem::path contentDir =
+        options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    return loadGameScenes(contentDir, error);
+}
+
+std::string sceneNames(const SceneList& scenes) {
+    std::string names;
+    for (int i = 0; i < scenes.size(); ++i)
+        names += (i == 0 ? "" : ", ") + scenes.at(i).name;
+    return names;
+}
+
+TraceValue storedValue(std::string_view text, bool isInt) {
+    if (isInt) {
+        std::int64_t number = 0;
+        auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (problem == std::errc{} && end == text.data() + text.size()) return number;
+    }
+    return std::string(text);
+}
+
+}  // namespace
+
+std::unique_ptr<Session> Session::open(const SessionOptions& options, std::string& error) {
+    std::shared_ptr<const SceneList> scenes = loadScenes(options, error);
+    if (!scenes) return nullptr;
+    if (scenes->size() == 0) {
+        error = "the scene list is empty: there is nothing to play";
+        return nullptr;
+    }
+    if (!options.scene.empty() && scenes->indexOf(options.scene) < 0) {
+        error = "unknown scene \"" + options.scene + "\"; scenes: " + sceneNames(*scenes);
+        return nullptr;
+    }
+
+    std::unique_ptr<Session> session(new Session());
+    session->world_ = std::make_unique<World>();
+    World& world = *session->world_;
+    session->trace_ = TraceWriter::open(world, options.tracePath, error);
+    if (!session->trace_) return nullptr;
+
+    const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    std::string report;
+    session->store_ = SqliteStore::open(settingsFile(dataDir), &report);
+    if (!session->store_) {
+        error = report;
+        return nullptr;
+    }
+    // A damaged store was kept aside and the game goes on with defaults: say so, but play.
+    if (!report.empty()) std::cerr << "dashfield: " << report << '\n';
+
+    TraceWriter* trace = session->trace_.get();
+    session->store_->setWriteObserver([trace](std::string_view key, std::string_view valueText, bool isInt) {
+        trace->event("store.write", {{"key", std::string(key)}, {"value", storedValue(valueText, isInt)}});
+    });
+    world.random().seed(options.seed);
+    world.setStore(session->store_.get());
+    world.setEventSink(trace);
+    world.addSystem(std::make_unique<CalmAtSceneLoad>(*session->store_));
+    world.setScenes(scenes);
+    // The opening scene first, as a player reaches any scene: what persists from it (the music) must exist.
+    world.loadScene(0);
+    if (options.scene != scenes->at(0).name) session->startScene_ = options.scene;
+    return session;
+}
+
+Session::~Session() {
+    if (store_) store_->setWriteObserver({});
+    // The world goes first: its objects may still touch the store and the trace on the way out.
+    world_.reset();
+}
+
+void Session::frame(float dt) {
+    script_.applyDue(*world_, world_->unscaledTime() + static_cast<double>(dt) + kScriptSlack);
+    world_->runFrame(dt);
+    if (!startScene_.empty()) {
+        world_->loadScene(startScene_);
+        startScene_.clear();
+    }
+}
+
+void Session::finish() {
+    if (finished_) return;
+    finished_ = true;
+    trace_->summary();
+}
+
+const std::map<std::string, std::int64_t, std::less<>>& Session::eventCounts() const {
+    return trace_->counts();
+}
+
+const std::string& Session::traceFailure() const {
+    return trace_->failure();
+}
+
+}  // namespace dash

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/store/SqliteStore.h"
+#include "hosts/headless/InputScript.h"
+
+namespace dash {
+
+class SceneList;
+class TraceWriter;
+
+/// What a session starts with.
+struct SessionOptions {
+    /// Empty: the opening scene (build index 0).
+    std::string scene;
+    std::uint32_t seed = 1;
+    /// Empty: defaultDataDir().
+    std::filesystem::path dataDir;
+    /// Where content/ is; empty: defaultContentDir().
+    std::filesystem::path contentDir;
+    /// Empty: no trace; "-": standard output; else a file.
+    std::string tracePath;
+    /// Scenes built in code (tests, benchmarks); when set, contentDir is not read.
+    std::shared_ptr<const SceneList> scenes;
+};
+
+/// A running game: the world, its store, its scenes, its trace and scripted input. Both hosts use it.
+class Session {
+public:
+    /// A session ready for its first frame; nullptr and a one-line `error` when it cannot start.
+    static std::unique_ptr<Session> open(const SessionOptions& options, std::string& error);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    World& world() { return *world_; }
+    SqliteStore& store() { return *store_; }
+    /// Replaces the scripted input; its times count from the session's start.
+    void setScript(InputScript script) { script_ = std::move(script); }
+    /// Applies script lines due by the end of this frame, then runs one frame of dt seconds.
+    void frame(float dt);
+    bool quitRequested() const { return world_->quitRequested(); }
+    /// Writes the closing summary event and flushes; only the first call writes.
+    void finish();
+    /// How many events of each kind have happened so far.
+    const std::map<std::string, std::int64_t, std::less<>>& eventCounts() const;
+    /// Empty while the trace is whole; else why it is not.
+    const std::string& traceFailure() const;
+
+private:
+    Session() = default;
+
+    // Destroyed in reverse: the world first (it refers to the store and the trace), then the store
+    // (its observer writes to the trace), then the trace.
+    std::unique_ptr<TraceWriter> trace_;
+    std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<World> world_;
+    InputScript script_;
+    std::string startScene_;
+    bool finished_ = false;
+};
+
+}  // namespace dash

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneList.h"
+#include "tests/support/Probe.h"
+
+namespace dash {
+namespace {
+
+using test::Probe;
+
+// Records into the journal from inside the frame, to show where timed calls and routines run.
+class Stepper : public Behaviour {
+    DASH_COMPONENT(Stepper, Behaviour)
+
+    std::vector<std::string>* journal = nullptr;
+
+    void onStart() override {
+        callRepeating("tick", 0.f, 1.f, [this] { journal->push_back("timer"); });
+        start(Steps());
+    }
+    void onFrame() override { journal->push_back("frame"); }
+    void onLateFrame() override { journal->push_back("late"); }
+
+private:
+    Routine Steps() {
+        for (;;) {
+            co_await nextFrame();
+            journal->push_back("routine");
+        }
+    }
+};
+
+TEST(Frame, HooksRunInTheFrameOrder) {
+    World world;
+    std::vector<std::string> journal;
+    Object& object = world.create("Stepper");
+    object.add<Stepper>().journal = &journal;
+    world.runFrame(1.f / 60.f);
+    world.runFrame(1.f / 60.f);
+    // Frame 1: start-up queues the timer (due now) and the routine (next frame); frame 2 runs both
+    // between the frame and late-frame hooks.
+    const std::vector<std::string> expected{"frame", "timer", "late", "frame", "routine", "late"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST(Frame, SceneLoadRunsEveryCreationBeforeAnyStart) {
+    auto scenes = std::make_shared<SceneList>();
+    std::vector<std::string> journal;
+    scenes->add("Two", [&journal](World& world) {
+        for (const char* name : {"a", "b"}) {
+            auto& probe = world.create(name).add<Probe>();
+            probe.journal = &journal;
+            probe.label = name;
+        }
+    });
+    World world;
+    world.setScenes(scenes);
+    world.loadScene("Two");
+    EXPECT_TRUE(journal.empty()) << "a load is applied at the next frame, not when asked";
+    world.runFrame(1.f / 60.f);
+    const std::vector<std::string> expected{"a.create", "a.enable", "b.create", "b.enable", "a.start",
+                                            "b.start",  "a.frame",  "b.frame",  "a.late",   "b.late"};
+    EXPECT_EQ(journal, expected);
+}
+
+class Reader : public Behaviour {
+    DASH_COMPONENT(Reader, Behaviour)
+    float* seen = nullptr;
+    float value = 0.f;
+    void onStart() override { *seen = value; }
+};
+
+class Adder : public Behaviour {
+    DASH_COMPONENT(Adder, Behaviour)
+    float* seen = nullptr;
+    void onFrame() override {
+        if (added) return;
+        added = true;
+        auto& late = object().add<Reader>();
+        late.seen = seen;
+        late.value = 5.f;  // written right after adding, before the start-up
+    }
+    bool added = false;
+};
+
+TEST(Frame, BehaviourAddedWhileRunningStartsNextFrameAndSeesFieldsWrittenAfterAdding) {
+    World world;
+    float seenAtStart = -1.f;
+    world.create("adder").add<Adder>().seen = &seenAtStart;
+    world.runFrame(0.1f);  // Adder starts, then adds Reader in its frame hook
+    EXPECT_EQ(seenAtStart, -1.f) << "the added behaviour waits for the next frame to start";
+    world.runFrame(0.1f);
+    EXPECT_EQ(seenAtStart, 5.f);
+}
+
+TEST(Frame, SwitchedOffBehaviourStopsFrameHooksOnly) {
+    World world;
+    std::vector<std::string> journal;
+    auto& probe = world.create("p").add<Probe>();
+    probe.journal = &journal;
+    int calls = 0;
+    world.runFrame(0.1f);
+    probe.callRepeating("count", 0.f, 0.1f, [&calls] { ++calls; });
+    journal.clear();
+    probe.setEnabled(false);
+    test::runFor(world, 1.0, 0.1f);
+    EXPECT_EQ(journal, std::vector<std::string>{"probe.disable"}) << "no frame or late hooks while switched off";
+    EXPECT_GE(calls, 10) << "timed calls go on while switched off";
+}
+
+TEST(Frame, DestroyedObjectIsGoneAtOnceAndFreedAtTheEndOfTheFrame) {
+    World world;
+    std::vector<std::string> journal;
+    Object& parent = world.create("parent");
+    Object& child = world.create("child", &parent);
+    auto& probe = child.add<Probe>();
+    probe.journal = &journal;
+    world.runFrame(0.1f);
+    const ObjectRef parentRef = parent.ref();
+    const ObjectRef childRef = child.ref();
+    world.destroy(parent);
+    EXPECT_FALSE(parentRef.alive());
+    EXPECT_FALSE(childRef.alive()) << "children go with their parent";
+    EXPECT_EQ(world.find("child"), nullptr);
+    world.runFrame(0.1f);
+    EXPECT_EQ(journal.back(), "probe.destroy");
+    EXPECT_EQ(world.objects().size(), 0u);
+    // A dead handle never reaches freed memory: it logs and hands out a stand-in.
+    childRef->setName("still here?");
+    EXPECT_NE(world.logLines().back().find("destroyed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dash

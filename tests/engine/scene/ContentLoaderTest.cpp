@@ -1,0 +1,89 @@
+#include "engine/scene/ContentLoader.h"
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/look/Material.h"
+#include "tests/engine/scene/SceneProbes.h"
+#include "tests/support/TempDir.h"
+
+namespace dash {
+namespace {
+
+class ContentLoaderTest : public ::testing::Test {
+protected:
+    ContentLoaderTest() { std::filesystem::create_directories(dir / "scenes"); }
+
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / "scenes" / name) << text;
+    }
+    void writeScene(const std::string& name, const std::string& objects, const std::string& extra = "") const {
+        write(name + ".json", R"({"scene": ")" + name + R"(", )" + extra + R"("objects": )" + objects + "}");
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(ContentLoaderTest, BuildsListedScenesInOrderFromTheParsedFiles) {
+    write("list.json", R"({"scenes": ["Menu", "Play"]})");
+    writeScene("Menu", R"([{"id": 1, "name": "Title"}])");
+    writeScene("Play", R"([{"id": 5, "name": "Track"}, {"id": 6, "name": "Lane", "parent": 5}])");
+    std::string error;
+    auto scenes = loadContent(dir.path(), error);
+    ASSERT_TRUE(scenes) << error;
+    ASSERT_EQ(scenes->size(), 2);
+    EXPECT_EQ(scenes->indexOf("Play"), 1);
+
+    World world;
+    world.setScenes(scenes);
+    world.loadScene("Play");
+    world.runFrame(0.f);
+    ASSERT_TRUE(world.find("Lane"));
+    EXPECT_EQ(world.find("Lane")->parent(), world.find("Track"));
+    EXPECT_FALSE(world.find("Title"));
+}
+
+TEST_F(ContentLoaderTest, RefusedContentCreatesNothingAndRegistersNoMaterial) {
+    write("list.json", R"({"scenes": ["Menu", "Play"]})");
+    writeScene("Menu", "[]", R"("materials": [{"name": "RefusedContentGold", "colour": "#FFD700"}], )");
+    writeScene("Play", R"([{"id": 1, "name": "A", "parent": 2}])");
+    World world;
+    const std::size_t before = world.objects().size();
+    std::string error;
+    EXPECT_FALSE(loadContent(dir.path(), error));
+    EXPECT_EQ(error, R"(Play.json: object 1 "A": "parent" refers to object 2, which is not in the scene)");
+    EXPECT_EQ(world.objects().size(), before);
+    EXPECT_FALSE(MaterialLibrary::instance().find("RefusedContentGold"));
+}
+
+TEST_F(ContentLoaderTest, RefusesABadList) {
+    struct Case {
+        const char* list;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"scenes": ["../../etc/passwd"]})",
+         R"(list.json: scene 0: a scene name may hold only letters, digits, spaces, "_" and "-", got "../../etc/passwd")"},
+        {R"({"scenes": ["Menu", "Menu"]})", R"(list.json: scene 1: "Menu" is listed twice)"},
+        {R"({"scenes": []})", "list.json: the list names no scene"},
+        {R"(["Menu"])", R"(list.json: expects {"scenes": ["FirstScene", ...]})"},
+        {R"({"scenes": ["Other"]})", R"(Other.json: "scene" says "Menu", but the list names the file "Other")"},
+    };
+    writeScene("Menu", "[]");
+    std::filesystem::copy_file(dir / "scenes" / "Menu.json", dir / "scenes" / "Other.json");
+    for (const Case& each : cases) {
+        write("list.json", each.list);
+        std::string error;
+        EXPECT_FALSE(loadContent(dir.path(), error)) << each.list;
+        EXPECT_EQ(error, each.message);
+    }
+    std::filesystem::remove(dir / "scenes" / "list.json");
+    std::string error;
+    EXPECT_FALSE(loadContent(dir.path(), error));
+    EXPECT_THAT(error, testing::HasSubstr("list.json: cannot be read"));
+}
+
+}  // namespace
+}  // namespace dash

@@ -1,0 +1,170 @@
+#include "engine/scene/SceneFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/look/Material.h"
+#include "tests/engine/scene/SceneProbes.h"
+
+namespace dash {
+namespace {
+
+using test::loadInto;
+using test::objectNamed;
+using test::parseOrFail;
+using test::SceneProbe;
+using test::SceneProbeTarget;
+
+// Root (1) holds a probe that points into its own subtree (Child, 2) and outside it (Outside, 3).
+constexpr const char* kEveryKind = R"({
+  "scene": "Probes",
+  "materials": [ {"name": "ProbeGrass", "colour": "#3C9A3C"}, {"name": "ProbeSky", "colour": [0, 0, 1, 0.5]} ],
+  "objects": [
+    { "id": 1, "name": "Root", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+      "persistent": true,
+      "components": [ { "class": "SceneProbe", "fields": {
+          "speed": 2.5, "count": -7, "on": true, "text": "Coins : 0", "offset": [0.5, -1, 4],
+          "tint": "#FF8000", "target": 2, "partner": {"object": 2, "component": "SceneProbeTarget"},
+          "skinMaterials": ["ProbeGrass", "ProbeSky"], "targets": [2, 3, null],
+          "onClick": [ {"object": 2, "component": "SceneProbeTarget", "operation": "Add", "argument": 5},
+                       {"object": 2, "component": "SceneProbeTarget", "operation": "Poke"},
+                       {"object": 2, "component": "SceneProbeTarget", "operation": "Scale", "argument": 2},
+                       {"object": 2, "component": "SceneProbeTarget", "operation": "Say", "argument": "hi"},
+                       {"object": 3, "operation": "SetActive", "argument": false} ] } } ] },
+    { "id": 2, "name": "Child", "parent": 1, "active": false, "position": [0, 0, 1],
+      "components": [ { "class": "SceneProbeTarget", "enabled": false } ] },
+    { "id": 3, "name": "Outside" }
+  ] })";
+
+TEST(SceneFile, EveryFieldKindRoundTripsAndCopiesRemapInsideReferences) {
+    World world;
+    loadInto(world, parseOrFail(kEveryKind));
+
+    Object* root = objectNamed(world, "Root");
+    Object* child = objectNamed(world, "Child");
+    Object* outside = objectNamed(world, "Outside");
+    ASSERT_TRUE(root && child && outside);
+    EXPECT_EQ(root->tag(), "Player");
+    EXPECT_TRUE(root->persistent());
+    EXPECT_EQ(root->transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(root->transform().eulerAngles().y, 90.f, 1e-3f);
+    EXPECT_EQ(root->transform().localScale(), glm::vec3(2.f));
+    EXPECT_EQ(child->parent(), root);
+    EXPECT_FALSE(child->activeSelf());
+    EXPECT_EQ(child->transform().localPosition(), glm::vec3(0, 0, 1));  // local to its parent
+    ASSERT_TRUE(child->get<SceneProbeTarget>());
+    EXPECT_FALSE(child->get<SceneProbeTarget>()->enabled());
+    EXPECT_EQ(MaterialLibrary::instance().find("ProbeSky")->colour, (Colour{0, 0, 1, 0.5f}));
+
+    const SceneProbe& probe = *root->get<SceneProbe>();
+    EXPECT_EQ(probe.speed, 2.5f);
+    EXPECT_EQ(probe.count, -7);
+    EXPECT_TRUE(probe.on);
+    EXPECT_EQ(probe.text, "Coins : 0");
+    EXPECT_EQ(probe.offset, glm::vec3(0.5f, -1.f, 4.f));
+    EXPECT_EQ(probe.tint, (Colour{1.f, 128.f / 255.f, 0.f, 1.f}));
+    EXPECT_EQ(probe.target.get(), child);
+    EXPECT_EQ(probe.partner.get(), child->get<SceneProbeTarget>());
+    EXPECT_THAT(probe.skinMaterials, testing::ElementsAre("ProbeGrass", "ProbeSky"));
+    ASSERT_EQ(probe.targets.size(), 3u);
+    EXPECT_EQ(probe.targets[0].get(), child);
+    EXPECT_EQ(probe.targets[1].get(), outside);
+    EXPECT_TRUE(probe.targets[2].empty());
+    ASSERT_EQ(probe.onClick.size(), 5u);
+    for (const ClickBinding& binding : probe.onClick) binding.invoke();
+    const SceneProbeTarget& target = *child->get<SceneProbeTarget>();
+    EXPECT_EQ(target.total, 6);
+    EXPECT_EQ(target.factor, 2.f);
+    EXPECT_EQ(target.said, "hi");
+    EXPECT_FALSE(outside->activeSelf());
+
+    // A copy's references into the copied tree point at the copy; the one outside stays.
+    Object& copy = world.copy(*root);
+    Object* copiedChild = copy.child("Child");
+    ASSERT_TRUE(copiedChild);
+    const SceneProbe& copied = *copy.get<SceneProbe>();
+    EXPECT_EQ(copied.target.get(), copiedChild);
+    EXPECT_EQ(copied.partner.get(), copiedChild->get<SceneProbeTarget>());
+    EXPECT_EQ(copied.targets[0].get(), copiedChild);
+    EXPECT_EQ(copied.targets[1].get(), outside);
+    copied.onClick[1].invoke();
+    EXPECT_EQ(copiedChild->get<SceneProbeTarget>()->total, 7);
+    EXPECT_EQ(target.total, 6);
+}
+
+struct Refusal {
+    const char* what;
+    const char* objects;  // the scene's "objects" list
+    const char* message;
+};
+
+TEST(SceneFile, RefusesEachKindOfFaultInOneLine) {
+    const Refusal cases[] = {
+        {"unknown class", R"([{"id": 1, "name": "A", "components": [{"class": "NoSuchThing"}]}])",
+         R"(t.json: object 1 "A": unknown component class "NoSuchThing")"},
+        {"unknown field", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"sped": 1}}]}])",
+         R"(t.json: object 1 "A": SceneProbe has no field "sped")"},
+        {"wrong type",
+         R"([{"id": 12, "name": "CoinManager", "components": [{"class": "SceneProbe", "fields": {"speed": "fast"}}]}])",
+         R"(t.json: object 12 "CoinManager": field "speed" expects a number, got "fast")"},
+        {"not a whole number", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"count": 2.5}}]}])",
+         R"(t.json: object 1 "A": field "count" expects a whole number, got 2.5)"},
+        {"bad colour", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"tint": "red"}}]}])",
+         R"(t.json: object 1 "A": field "tint" expects a colour "#RRGGBB" or [r, g, b, a] in 0..1, got "red")"},
+        {"dangling object", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"target": 99}}]}])",
+         R"(t.json: object 1 "A": field "target" refers to object 99, which is not in the scene)"},
+        {"dangling parent", R"([{"id": 1, "name": "A", "parent": 7}])",
+         R"(t.json: object 1 "A": "parent" refers to object 7, which is not in the scene)"},
+        {"component missing",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"partner": {"object": 2}}}]},
+             {"id": 2, "name": "B"}])",
+         R"(t.json: object 1 "A": field "partner" refers to object 2 "B", which has no SceneProbeTarget)"},
+        {"duplicate id", R"([{"id": 1, "name": "A"}, {"id": 1, "name": "B"}])",
+         R"(t.json: object 1 "B": id 1 is already used by object 1 "A")"},
+        {"parent cycle", R"([{"id": 1, "name": "A", "parent": 2}, {"id": 2, "name": "B", "parent": 1}])",
+         R"(t.json: object 1 "A": its parent chain loops back to it)"},
+        {"unknown operation",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbeTarget"}, {"class": "SceneProbe", "fields":
+             {"onClick": [{"object": 1, "component": "SceneProbeTarget", "operation": "Pok"}]}}]}])",
+         R"(t.json: object 1 "A": field "onClick" entry 0: SceneProbeTarget has no operation "Pok")"},
+        {"wrong argument",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbeTarget"}, {"class": "SceneProbe", "fields":
+             {"onClick": [{"object": 1, "component": "SceneProbeTarget", "operation": "Add", "argument": "two"}]}}]}])",
+         R"(t.json: object 1 "A": field "onClick" entry 0: SceneProbeTarget.Add expects a whole number, got "two")"},
+        {"object binding other than SetActive",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields":
+             {"onClick": [{"object": 1, "operation": "Poke"}]}}]}])",
+         R"(t.json: object 1 "A": field "onClick" entry 0 names no component, so its operation must be "SetActive", got "Poke")"},
+        {"SetActive without a flag",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields":
+             {"onClick": [{"object": 1, "operation": "SetActive"}]}}]}])",
+         R"(t.json: object 1 "A": field "onClick" entry 0 SetActive expects an "argument" of true or false, got none)"},
+        {"duplicate key", R"([{"id": 1, "name": "A", "name": "B"}])",
+         R"(t.json: the key "name" appears twice in one object)"},
+        {"unknown object key", R"([{"id": 1, "name": "A", "colour": "#FFFFFF"}])",
+         R"(t.json: object 1 "A": unknown key "colour")"},
+        {"persistent child", R"([{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 1, "persistent": true}])",
+         R"(t.json: object 2 "B": "persistent" is for root objects only (its parent is object 1 "A"))"},
+    };
+    for (const Refusal& refusal : cases) {
+        const std::string text = std::string(R"({"scene": "T", "objects": )") + refusal.objects + "}";
+        std::string error;
+        EXPECT_FALSE(parseScene(text, "t.json", error)) << refusal.what;
+        EXPECT_EQ(error, refusal.message) << refusal.what;
+    }
+}
+
+TEST(SceneFile, RefusesTextThatIsNotAScene) {
+    for (const char* text : {"", "{\"scene\": \"T\", ", "[1, 2]", "{\"scene\": \"T\"}", "\xff\xfe"}) {
+        std::string error;
+        EXPECT_FALSE(parseScene(text, "t.json", error)) << text;
+        EXPECT_THAT(error, testing::StartsWith("t.json: ")) << text;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    std::string error;
+    parseScene("{\"scene\": \"T\",\n \"objects\": [}", "t.json", error);
+    EXPECT_THAT(error, testing::StartsWith("t.json: not JSON: parse error at line 2, column 14"));
+}
+
+}  // namespace
+}  // namespace dash

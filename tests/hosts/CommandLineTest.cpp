@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/hosts/RunDashfield.h"
+
+namespace dash::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Refusal {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+// Every refusal is one line on stderr with the reason, exit code 2, and nothing on stdout.
+TEST(CommandLine, RefusesMalformedArgumentsWithTheReason) {
+    TempDir data;
+    const std::string dir = data.path().string();
+    const std::vector<Refusal> refusals{
+        {{"jump"}, "unknown command \"jump\""},
+        {{"--sped", "3"}, "unknown option --sped"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "abc"}, "--seed expects a whole number from 0 to 4294967295, got \"abc\""},
+        {{"--frames", "0"}, "--frames expects a whole number of at least 1"},
+        {{"--screenshot", "shot.png"}, "--screenshot needs --at SECONDS"},
+        {{"--at", "2"}, "--at needs --screenshot FILE"},
+        {{"--seconds", "3"}, "--seconds belongs to `dashfield play --headless`"},
+        {{"play"}, "play needs --headless"},
+        {{"play", "--headless", "--fast"}, "unknown option --fast for play"},
+        {{"play", "--headless", "extra"}, "unexpected word \"extra\""},
+        {{"play", "--headless", "--seconds"}, "--seconds needs a value"},
+        {{"play", "--headless", "--seconds", "--seed", "2"}, "--seconds needs a value"},
+        {{"play", "--headless", "--seconds", "ten"}, "--seconds expects a number of seconds, got \"ten\""},
+        {{"play", "--headless", "--seconds", "-1"}, "--seconds cannot be negative"},
+        {{"play", "--headless", "--seconds", "nan"}, "--seconds expects a number of seconds"},
+        {{"play", "--headless", "--dt", "0"}, "--dt must be more than 0 and at most 1 second"},
+        {{"play", "--headless", "--dt", "1.5"}, "--dt must be more than 0 and at most 1 second"},
+        {{"play", "--headless", "--dt", "-0.1"}, "--dt must be more than 0"},
+        {{"play", "--headless", "--seed", "-1"},
+         "--seed expects a whole number from 0 to 4294967295, got \"-1\""},
+        {{"play", "--headless", "--seed", "4294967296"}, "--seed expects a whole number"},
+        {{"play", "--headless", "--seed", "1", "--seed", "2"}, "--seed is given twice"},
+        {{"play", "--headless", "--headless"}, "--headless is given twice"},
+        {{"play", "--headless", "--trace"}, "--trace needs a value"},
+        {{"play", "--headless", "--data-dir="}, "--data-dir needs a value"},
+        {{"play", "--headless", "--bot"}, "the bot is not available in this build"},
+        {{"settings"}, "settings needs one of: list, get KEY, set KEY VALUE, reset"},
+        {{"settings", "drop", "--data-dir", dir}, "unknown settings action \"drop\""},
+        {{"settings", "get", "--data-dir", dir}, "settings get takes one KEY"},
+        {{"settings", "set", "Coins", "--data-dir", dir}, "settings set takes a KEY and a VALUE"},
+        {{"settings", "list", "extra", "--data-dir", dir}, "settings list takes no more words"},
+        {{"settings", "list", "--data-dir"}, "--data-dir needs a value"},
+        {{"settings", "list", "--verbose"}, "unknown option --verbose for settings"},
+        {{"check", "a", "b"}, "check takes one DIR"},
+        {{"check", (data / "missing").string()}, "is not a directory"},
+    };
+    for (const Refusal& refusal : refusals) {
+        std::string shown;
+        for (const std::string& word : refusal.args)
+            shown += word + " ";
+        SCOPED_TRACE(shown);
+        const RunResult run = runDashfield(refusal.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr(refusal.message));
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // None of the refused settings commands made a store.
+    EXPECT_FALSE(std::filesystem::exists(data / "settings.db"));
+}
+
+TEST(CommandLine, HelpDescribesEveryCommand) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"play", "--headless", "-h"}}) {
+        const RunResult run = runDashfield(args);
+        EXPECT_EQ(run.exitCode, 0);
+        for (const char* part :
+             {"play --headless", "--trace FILE|-", "settings list|get KEY|set KEY VALUE|reset", "check [DIR]",
+              "--screenshot FILE --at SECONDS"})
+            EXPECT_THAT(run.out, HasSubstr(part));
+    }
+}
+
+// Without a display (or without the window host in this build) the plain command says so and points to
+// the headless host.
+TEST(CommandLine, WindowWithoutDisplayPointsToHeadless) {
+    TempDir data;
+    const RunResult run = runDashfield({"--data-dir", data.path().string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr("dashfield play --headless"));
+    EXPECT_EQ(linesOf(run.err).size(), 1u);
+}
+
+TEST(CommandLine, MalformedInputScriptIsRefusedWithItsLine) {
+    TempDir dir;
+    std::ofstream(dir / "input.txt") << "# warm-up\n0.5 tilt 0.2\n\n1 jump\n";
+    const std::string data = (dir / "data").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"play", "--headless", "--input", (dir / "input.txt").string(),
+                                   "--data-dir", data},
+          {"--input", (dir / "input.txt").string(), "--data-dir", data}}) {
+        const RunResult run = runDashfield(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr("input.txt:4: \"jump\" is not an input (tilt, joystick, click, key"));
+    }
+    const RunResult missing = runDashfield({"play", "--headless", "--input", (dir / "none.txt").string()});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_THAT(missing.err, HasSubstr("none.txt: cannot read the input script (no such file)"));
+}
+
+}  // namespace
+}  // namespace dash::test

@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/store/SqliteStore.h"
+#include "game/common/SavedKeys.h"
+#include "tests/hosts/RunDashfield.h"
+
+namespace dash::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SettingsCommand : public ::testing::Test {
+protected:
+    RunResult settings(std::vector<std::string> words) {
+        words.insert(words.begin(), "settings");
+        words.push_back("--data-dir");
+        words.push_back(data_.path().string());
+        return runDashfield(words);
+    }
+    std::string get(const std::string& key) {
+        const RunResult run = settings({"get", key});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run.out;
+    }
+    TempDir data_;
+};
+
+TEST_F(SettingsCommand, SetThenGetAndListShowTheStoredValues) {
+    EXPECT_EQ(get("Coins"), "0\n");
+    EXPECT_EQ(get("ControllsChoice"), "Tilt\n");
+
+    for (const std::vector<std::string>& write : {std::vector<std::string>{"set", "Coins", "250"},
+                                                  {"set", "BestDistance", "-3"},
+                                                  {"set", "ControllsChoice", "Slider"},
+                                                  {"set", "ravik1Button", "bought"},
+                                                  {"set", "MisteryBoxFirstTime", "two words"}}) {
+        const RunResult run = settings(write);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(get("Coins"), "250\n");
+    EXPECT_EQ(get("BestDistance"), "-3\n");
+    EXPECT_EQ(get("ControllsChoice"), "Slider\n");
+    EXPECT_EQ(get("MisteryBoxFirstTime"), "two words\n");
+
+    const RunResult list = settings({"list"});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    const std::vector<std::string> lines = linesOf(list.out);
+    EXPECT_EQ(lines.size(), saved::allKeys().size());
+    EXPECT_THAT(lines, ::testing::Contains("Coins = 250"));
+    EXPECT_THAT(lines, ::testing::Contains("ControllsChoice = Slider"));
+    EXPECT_THAT(lines, ::testing::Contains("ravik1Button = bought"));
+    EXPECT_THAT(lines, ::testing::Contains("CountForAd = (default 1)"));
+    EXPECT_THAT(lines, ::testing::Contains("Mubrin3Button = (default not)"));
+
+    // The game reads the same values the tool wrote.
+    std::string report;
+    auto store = SqliteStore::open(data_ / "settings.db", &report);
+    ASSERT_TRUE(store) << report;
+    EXPECT_EQ(saved::kCoins.read(*store), 250);
+    EXPECT_EQ(saved::kControllsChoice.read(*store), "Slider");
+}
+
+TEST_F(SettingsCommand, RefusesUnknownKeysAndValuesOfTheWrongKind) {
+    ASSERT_EQ(settings({"set", "Coins", "7"}).exitCode, 0);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refusals{
+        {{"set", "Coin", "5"}, "unknown key \"Coin\"; known keys: Coins, BestDistance"},
+        {{"get", "coins"}, "unknown key \"coins\""},
+        {{"set", "Coins", "ten"}, "\"Coins\" holds an integer; \"ten\" is not one"},
+        {{"set", "Coins", "1.5"}, "\"Coins\" holds an integer; \"1.5\" is not one"},
+        {{"set", "Coins", ""}, "\"Coins\" holds an integer; \"\" is not one"},
+        {{"set", "Coins", "2147483648"}, "\"Coins\" holds an integer; \"2147483648\" is out of range"},
+        {{"set", "Coins", "-2147483649"}, "is out of range (-2147483648 to 2147483647)"},
+    };
+    for (const auto& [words, message] : refusals) {
+        SCOPED_TRACE(words[0] + " " + words[1]);
+        const RunResult run = settings(words);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr(message));
+    }
+    // Nothing refused reached the store.
+    EXPECT_EQ(get("Coins"), "7\n");
+    EXPECT_EQ(settings({"set", "Coins", "2147483647"}).exitCode, 0);
+    EXPECT_EQ(get("Coins"), "2147483647\n");
+}
+
+TEST_F(SettingsCommand, ResetBringsEveryKeyBackToItsDefault) {
+    ASSERT_EQ(settings({"set", "Coins", "99"}).exitCode, 0);
+    ASSERT_EQ(settings({"set", "Tolph2Button", "bought"}).exitCode, 0);
+    const RunResult reset = settings({"reset"});
+    EXPECT_EQ(reset.exitCode, 0) << reset.err;
+    const RunResult list = settings({"list"});
+    for (const std::string& line : linesOf(list.out))
+        EXPECT_THAT(line, HasSubstr("(default ")) << line;
+    EXPECT_EQ(get("Coins"), "0\n");
+    EXPECT_EQ(get("Tolph2Button"), "not\n");
+}
+
+// A key written with the other kind, or one the game no longer knows, is shown as what the game reads.
+TEST_F(SettingsCommand, ListShowsStrayEntriesWithoutHidingThem) {
+    {
+        std::string report;
+        auto store = SqliteStore::open(data_ / "settings.db", &report);
+        ASSERT_TRUE(store) << report;
+        store->writeString("Coins", "lots");
+        store->writeInt("OldKey", 3);
+    }
+    const RunResult list = settings({"list"});
+    EXPECT_THAT(list.out, HasSubstr("Coins = (default 0), stored a string \"lots\""));
+    EXPECT_THAT(list.out, HasSubstr("OldKey = 3 (not a key the game uses)"));
+    EXPECT_EQ(get("Coins"), "0\n");
+}
+
+TEST_F(SettingsCommand, DamagedStoreIsReportedKeptAndStartsWithDefaults) {
+    std::ofstream(data_ / "settings.db") << "this is not a settings store, but it is someone's file";
+    const RunResult run = settings({"get", "Coins"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "0\n");
+    EXPECT_THAT(run.err, HasSubstr("is damaged"));
+    EXPECT_EQ(linesOf(run.err).size(), 1u);
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data_.path()))
+        if (readWhole(entry.path()).starts_with("this is not a settings store")) ++kept;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(SettingsCommand, StoreThatCannotBeMadeIsARuntimeFailure) {
+    std::ofstream(data_ / "file") << "x";
+    const RunResult run =
+        runDashfield({"settings", "list", "--data-dir", (data_ / "file" / "inside").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("cannot be created"));
+}
+
+}  // namespace
+}  // namespace dash::test
