@@ -86,17 +86,27 @@ Object* ObjectRef::get() const { return world_ ? world_->resolve(*this) : nullpt
 
 Object& ObjectRef::object() const {
     if (Object* target = get()) return *target;
-    return detail::reportDeadObject(world_, empty() ? "an object reference that was never set"
-                                                    : "an object that has been destroyed");
+    World* reportTo = world_ && world_->firstDeadUse(*this, 0) ? world_ : nullptr;
+    return detail::reportDeadObject(reportTo, empty() ? "an object reference that was never set"
+                                                      : "an object that has been destroyed",
+                                    world_ != nullptr && reportTo == nullptr);
 }
 
 namespace detail {
-Object& reportDeadObject(World* world, std::string_view what) {
+namespace {
+// Handles that were never set know no world to log into; a few lines on stderr say enough.
+void reportWithoutWorld(const std::string& message) {
+    static int reported = 0;
+    if (reported++ < 20) std::fprintf(stderr, "%s\n", message.c_str());
+}
+}  // namespace
+
+Object& reportDeadObject(World* world, std::string_view what, bool alreadyReported) {
     const std::string message = "used " + std::string(what) + "; nothing happened";
     if (world)
         world->log(message);
-    else
-        std::fprintf(stderr, "%s\n", message.c_str());
+    else if (!alreadyReported)
+        reportWithoutWorld(message);
     // A fresh stand-in each time: whatever the caller does to it is thrown away.
     static thread_local std::unique_ptr<Object> standIn;
     standIn = std::make_unique<Object>(nullptr, "(gone)");
@@ -108,12 +118,13 @@ Component* findComponent(const ObjectRef& object, ComponentId id) {
     return target ? target->component(id) : nullptr;
 }
 
-void reportDeadComponent(World* world, std::string_view className) {
+void reportDeadComponent(const ComponentRefBase& handle, std::string_view className) {
     const std::string message = "used a " + std::string(className) + " that is missing or destroyed; nothing happened";
-    if (world)
+    World* world = handle.objectRef().world();
+    if (!world)
+        reportWithoutWorld(message);
+    else if (world->firstDeadUse(handle.objectRef(), handle.componentId()))
         world->log(message);
-    else
-        std::fprintf(stderr, "%s\n", message.c_str());
 }
 }  // namespace detail
 
@@ -121,7 +132,7 @@ void reportDeadComponent(World* world, std::string_view className) {
 
 Object& Component::object() const {
     if (owner_) return *owner_;
-    return detail::reportDeadObject(nullptr, "the object of a detached component");
+    return detail::reportDeadObject(nullptr, "the object of a detached component", false);
 }
 
 World& Component::world() const {

@@ -43,7 +43,7 @@ using ComponentId = std::uint64_t;
 
 namespace detail {
 /// Logs that a handle was used after its target died (or was never set) and returns a stand-in.
-Object& reportDeadObject(World* world, std::string_view what);
+Object& reportDeadObject(World* world, std::string_view what, bool alreadyReported);
 }  // namespace detail
 
 }  // namespace dash

@@ -7,10 +7,11 @@
 namespace dash {
 
 class Component;
+class ComponentRefBase;
 
 namespace detail {
 Component* findComponent(const ObjectRef& object, ComponentId id);
-void reportDeadComponent(World* world, std::string_view className);
+void reportDeadComponent(const ComponentRefBase& handle, std::string_view className);
 }  // namespace detail
 
 /// Untyped part of a component handle: the object and which of its components.
@@ -49,7 +50,7 @@ public:
     /// The component; a dead handle is reported in the log and yields a detached stand-in.
     T& operator*() const {
         if (T* component = get()) return *component;
-        detail::reportDeadComponent(object_.world(), T::kClassName);
+        detail::reportDeadComponent(*this, T::kClassName);
         static thread_local T standIn;
         return standIn;
     }

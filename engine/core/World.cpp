@@ -409,6 +409,7 @@ void World::applyPendingSceneLoad() {
     scheduler_.dropDead();
 
     const SceneList::Entry& entry = scenes().at(index);
+    reportedDead_.clear();
     sceneName_ = entry.name;
     sceneIndex_ = index;
     emit("scene.load", {{"name", entry.name}, {"index", static_cast<std::int64_t>(index)}});
@@ -455,6 +456,12 @@ void World::log(std::string_view message, const Object* from) {
         emit("log", {{"message", std::string(message)}, {"object", from->name()}});
     else
         emit("log", {{"message", std::string(message)}});
+}
+
+bool World::firstDeadUse(const ObjectRef& target, ComponentId component) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(target.index()) << 40) ^
+                              (static_cast<std::uint64_t>(target.generation()) << 20) ^ component;
+    return reportedDead_.insert(key).second;
 }
 
 void World::addSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ObjectRef.h"
@@ -100,6 +101,9 @@ public:
     void emit(std::string_view name, std::initializer_list<TraceField> fields);
     /// The debug log; `from` names the object whose behaviour wrote the message.
     void log(std::string_view message, const Object* from = nullptr);
+    /// True the first time a dead handle to this target is used since the scene loaded, so that a
+    /// behaviour touching a gone object every frame reports it once, not sixty times a second.
+    bool firstDeadUse(const ObjectRef& target, ComponentId component);
     /// The most recent log lines, for tests and tools.
     const std::vector<std::string>& logLines() const { return logLines_; }
     void addSystem(std::unique_ptr<WorldSystem> system);
@@ -174,6 +178,7 @@ private:
     SettingsStore* store_ = nullptr;
     EventSink* sink_ = nullptr;
     std::vector<std::string> logLines_;
+    std::unordered_set<std::uint64_t> reportedDead_;
     std::function<void()> vibrationHandler_;
     AudioOutput* audioOutput_ = nullptr;
 };

@@ -6,10 +6,17 @@
 
 namespace dash {
 
+class ColliderBody;
+class PhysicsWorld;
+
 /// A box that touches other colliders: solid, or a trigger that only reports entries.
 /// Without a rigid body on its object it is static (or moved by its transform).
 class BoxCollider : public Component {
     DASH_COMPONENT(BoxCollider, Component)
+
+    BoxCollider() = default;
+    /// A copy takes the authored fields (size, centre, trigger flag as it is now), never the Bullet side.
+    BoxCollider(const BoxCollider& other);
 
     static void describe(Fields<BoxCollider>& f) {
         f("size", &BoxCollider::size_)("center", &BoxCollider::center_)("isTrigger", &BoxCollider::isTrigger_);
@@ -24,6 +31,8 @@ class BoxCollider : public Component {
     void setTrigger(bool trigger);
     /// Sizes the box to the object's mesh (done by itself when added while the game runs).
     void fitToModel();
+    /// True while the collider takes part in physics (enabled, on an active object).
+    bool inPhysics() const { return body_ != nullptr; }
 
 protected:
     void onAttached() override;
@@ -31,9 +40,16 @@ protected:
     void onLiveChanged(bool live) override;
 
 private:
+    friend class PhysicsWorld;
+
     glm::vec3 size_{1.f};
     glm::vec3 center_{0.f};
     bool isTrigger_ = false;
+
+    PhysicsWorld* physics_ = nullptr;
+    ColliderBody* body_ = nullptr;
+    // Set by the copy constructor: a copy keeps the size it was copied with instead of fitting its model.
+    bool copied_ = false;
 };
 
 }  // namespace dash

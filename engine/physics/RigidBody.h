@@ -7,10 +7,17 @@
 
 namespace dash {
 
+class ColliderBody;
+class PhysicsWorld;
+
 /// Makes an object move by physics: mass, gravity, forces and impulses. Needs a collider on the
 /// same object to touch anything.
 class RigidBody : public Component {
     DASH_COMPONENT(RigidBody, Component)
+
+    RigidBody() = default;
+    /// A copy takes the authored fields (mass, gravity, kinematic, drag, rotation lock), never motion or Bullet state.
+    RigidBody(const RigidBody& other);
 
     static void describe(Fields<RigidBody>& f) {
         f("mass", &RigidBody::mass_)("useGravity", &RigidBody::useGravity_)("isKinematic", &RigidBody::isKinematic_)(
@@ -25,6 +32,11 @@ class RigidBody : public Component {
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool kinematic);
     float drag() const { return drag_; }
+    /// Drag slows the body by 1 / (1 + drag * step) in each physics step.
+    void setDrag(float drag);
+    /// A body with its rotation locked never turns by physics.
+    bool freezeRotation() const { return freezeRotation_; }
+    void setFreezeRotation(bool freeze);
 
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& velocity);
@@ -39,11 +51,26 @@ protected:
     void onLiveChanged(bool live) override;
 
 private:
+    friend class PhysicsWorld;
+
+    glm::vec3 toWorld(const glm::vec3& vector, Space space) const;
+    void settingsChanged();
+
     float mass_ = 1.f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     float drag_ = 0.f;
     bool freezeRotation_ = false;
+
+    PhysicsWorld* physics_ = nullptr;
+    // The collider whose Bullet body this rigid body drives; none until the object has a live collider.
+    ColliderBody* carrier_ = nullptr;
+    bool detached_ = false;
+    // Kept until the next step (forces) or until the body joins the physics world (impulses, velocity).
+    glm::vec3 pendingForce_{0.f};
+    glm::vec3 pendingImpulse_{0.f};
+    glm::vec3 pendingVelocity_{0.f};
+    bool hasPendingVelocity_ = false;
 };
 
 }  // namespace dash

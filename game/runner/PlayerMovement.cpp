@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/menus/../physics/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/common/Labels.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/Tags.h"

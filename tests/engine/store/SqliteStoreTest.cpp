@@ -96,6 +96,13 @@ TEST_F(SqliteStoreTest, BothKindsRoundTripWithinTheSessionAndAfterReopen) {
     expectAll(*reopened);
 }
 
+TEST_F(SqliteStoreTest, DefaultConstructedViewsAreStoredAsEmptyStrings) {
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    store->writeString(std::string_view{}, std::string_view{});
+    EXPECT_EQ(store->get(""), (Entry{"", false, ""}));
+}
+
 TEST_F(SqliteStoreTest, KeyOfTheOtherKindReadsAsDefaultAndRewritesSwitchKind) {
     auto store = openStore();
     ASSERT_TRUE(store);

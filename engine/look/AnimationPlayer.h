@@ -1,0 +1,107 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Colour.h"
+#include "engine/core/Registration.h"
+#include "engine/core/World.h"
+
+namespace dash {
+
+/// One pose of a clip at a time: offsets from the object's own placement, and optionally a colour.
+struct AnimationKey {
+    float time = 0.f;
+    /// Added to the local position.
+    glm::vec3 position{0.f};
+    /// Euler angles in degrees, turned in the object's own axes.
+    glm::vec3 rotation{0.f};
+    /// Multiplies the local scale.
+    glm::vec3 scale{1.f};
+    /// Given to the object's mesh renderer when set.
+    std::optional<Colour> colour;
+};
+
+/// A named list of keys in time order; the pose between two keys is blended linearly.
+struct AnimationClip {
+    std::string name;
+    std::vector<AnimationKey> keys;
+    bool loop = false;
+
+    /// The time of the last key.
+    float length() const { return keys.empty() ? 0.f : keys.back().time; }
+};
+
+/// Plays keyframed clips on its object and cross-fades between them by name, in game time.
+class AnimationPlayer : public Component {
+    DASH_COMPONENT(AnimationPlayer, Component)
+
+    static constexpr float kDefaultFadeSeconds = 0.3f;
+
+    /// The clip that plays when the object first goes live (empty: none).
+    std::string clip;
+
+    static void describe(Fields<AnimationPlayer>& f) { f("clip", &AnimationPlayer::clip); }
+
+    AnimationPlayer() = default;
+    /// A copy has the same clips and starting clip, and starts from the beginning.
+    AnimationPlayer(const AnimationPlayer& other);
+
+    /// Adds a clip, or replaces the one of the same name.
+    void addClip(AnimationClip animation);
+    const AnimationClip* findClip(std::string_view name) const;
+    /// Fades from the playing clip to `name` over `fadeSeconds`; an unknown name is logged and changes nothing.
+    void crossFade(std::string_view name, float fadeSeconds = kDefaultFadeSeconds);
+    /// The clip last started or faded to; empty before any.
+    std::string playing() const;
+    /// Moves the clips on by `seconds` of game time and poses the object.
+    void advance(float seconds);
+
+protected:
+    void onAttached() override;
+    void onDetached() override;
+    void onLiveChanged(bool live) override;
+
+private:
+    struct Pose {
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 scale{1.f};
+        std::optional<Colour> colour;
+    };
+    static Pose sample(const AnimationClip& animation, float time);
+    void apply(const Pose& pose);
+    int indexOf(std::string_view name) const;
+
+    std::vector<AnimationClip> clips_;
+    int current_ = -1;
+    float currentTime_ = 0.f;
+    int previous_ = -1;
+    float previousTime_ = 0.f;
+    float fadeSeconds_ = 0.f;
+    float fadeElapsed_ = 0.f;
+    bool live_ = false;
+    // The offsets now on the transform, taken back before the next pose: game code moves the object too.
+    Pose applied_;
+};
+
+/// Advances every live animation player once per frame (at the start of step 4, in game time).
+class AnimationSystem : public WorldSystem {
+public:
+    void update(World& world) override;
+    void add(AnimationPlayer& player) { players_.push_back(&player); }
+    void remove(const AnimationPlayer& player);
+
+private:
+    std::vector<AnimationPlayer*> players_;
+};
+
+/// The world's animation system, made and added on first use.
+AnimationSystem& animationOf(World& world);
+
+}  // namespace dash

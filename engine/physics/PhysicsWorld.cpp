@@ -1,0 +1,372 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Contact.h"
+#include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletScene.h"
+#include "engine/physics/ColliderBody.h"
+#include "engine/physics/RigidBody.h"
+
+namespace dash {
+
+namespace {
+// Frame times that add up to a step but for rounding still make that step.
+constexpr double kStepSlack = 1e-7;
+
+ColliderBody* bodyOf(const btCollisionObject* object) { return static_cast<ColliderBody*>(object->getUserPointer()); }
+
+bool sameTree(const Object& a, const Object& b) {
+    for (const Object* at = &a; at; at = at->parent())
+        if (at == &b) return true;
+    for (const Object* at = &b; at; at = at->parent())
+        if (at == &a) return true;
+    return false;
+}
+
+// Which pairs Bullet should look at: anything against a trigger, and solids when one of them moves by
+// physics. Colliders of one object and its children move as one and never touch each other.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const ColliderBody* a = bodyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const ColliderBody* b = bodyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (sameTree(a->object(), b->object())) return false;
+        if (a->trigger() || b->trigger()) return true;
+        return a->motion() == Motion::Dynamic || b->motion() == Motion::Dynamic;
+    }
+};
+
+// The object's rigid body rides on its first live collider; the others are carried along with the object.
+bool firstLiveCollider(const Object& object, const BoxCollider& collider, const BoxCollider* joining) {
+    for (const auto& component : object.components()) {
+        const auto* each = dynamic_cast<const BoxCollider*>(component.get());
+        if (each && (each->inPhysics() || each == joining)) return each == &collider;
+    }
+    return false;
+}
+
+bool colliderLive(const Object& object, ComponentId id) {
+    const auto* collider = dynamic_cast<const BoxCollider*>(object.component(id));
+    return collider && collider->inPhysics();
+}
+}  // namespace
+
+RigidBody* PhysicsWorld::liveRigidBody(const Object& object) {
+    RigidBody* rigidBody = object.get<RigidBody>();
+    if (!rigidBody || rigidBody->detached_ || !rigidBody->enabled()) return nullptr;
+    if (!object.alive() || !object.activeInHierarchy()) return nullptr;
+    return rigidBody;
+}
+
+struct PhysicsWorld::Scene {
+    BulletScene bullet;
+    PairFilter filter;
+};
+
+PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<Scene>()) {
+    scene_->bullet.broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&scene_->filter);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Bullet's world walks its objects when it goes: they must leave it first.
+    for (const auto& body : bodies_) {
+        body->collider().body_ = nullptr;
+        if (RigidBody* rigidBody = body->rigidBody()) rigidBody->carrier_ = nullptr;
+        removeFromBullet(*body);
+    }
+    bodies_.clear();
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(scene_->bullet.world.getGravity()); }
+
+PhysicsWorld& physicsOf(World& world) {
+    if (auto* found = world.system<PhysicsWorld>()) return *found;
+    auto made = std::make_unique<PhysicsWorld>();
+    PhysicsWorld& physics = *made;
+    world.addSystem(std::move(made));
+    return physics;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void PhysicsWorld::fixedUpdate(World& world, float gameDeltaSeconds) {
+    fitPending();
+    if (!(gameDeltaSeconds > 0.f)) return;  // time scale 0: nothing moves
+    accumulator_ += static_cast<double>(gameDeltaSeconds);
+    int steps = 0;
+    while (accumulator_ + kStepSlack >= kFixedStep && steps < kMaxStepsPerFrame) {
+        accumulator_ = std::max(0.0, accumulator_ - kFixedStep);
+        step(world);
+        ++steps;
+    }
+    if (accumulator_ >= kFixedStep) accumulator_ = std::fmod(accumulator_, kFixedStep);
+}
+
+void PhysicsWorld::sceneLoaded(World& world) {
+    // Colliders that joined in this frame's first step came with the scene: their sizes are authored.
+    std::erase_if(pendingFits_, [&](const PendingFit& fit) { return fit.frame == world.frame(); });
+    fitPending();
+}
+
+void PhysicsWorld::step(World& world) {
+    followObjects();
+    scene_->bullet.world.stepSimulation(static_cast<btScalar>(kFixedStep), 0, static_cast<btScalar>(kFixedStep));
+    ++steps_;
+    for (const auto& body : bodies_) body->writeBack();
+    collectEntries();
+    dispatchEntries(world);
+}
+
+void PhysicsWorld::followObjects() {
+    std::vector<const ColliderBody*> moved;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        ColliderBody* body = bodies_[i].get();
+        if (body->scaleChanged()) {
+            rebuild(body->collider(), body->rigidBody());
+            body = bodies_[i].get();
+            if (body->motion() == Motion::Static) moved.push_back(body);
+        } else if (body->followObject() && body->motion() == Motion::Static) {
+            moved.push_back(body);
+        }
+        RigidBody* rigidBody = body->rigidBody();
+        if (!rigidBody) continue;
+        const glm::vec3 force = rigidBody->pendingForce_;
+        rigidBody->pendingForce_ = glm::vec3(0.f);
+        if (body->motion() == Motion::Dynamic && force != glm::vec3(0.f)) {
+            body->rigid()->applyCentralForce(toBullet(force));
+            body->rigid()->activate(true);
+        }
+    }
+    if (!moved.empty()) wakeTouching(moved);
+}
+
+// Bullet leaves a sleeping body where it is when what it rests on moves or goes: wake it.
+void PhysicsWorld::wakeTouching(const std::vector<const ColliderBody*>& moved) {
+    btCollisionDispatcher& dispatcher = scene_->bullet.dispatcher;
+    auto isMoved = [&](const btCollisionObject* object) {
+        return std::find(moved.begin(), moved.end(), bodyOf(object)) != moved.end();
+    };
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const bool first = isMoved(manifold->getBody0());
+        const bool second = isMoved(manifold->getBody1());
+        if (first) const_cast<btCollisionObject*>(manifold->getBody1())->activate(true);
+        if (second) const_cast<btCollisionObject*>(manifold->getBody0())->activate(true);
+    }
+}
+
+void PhysicsWorld::collectEntries() {
+    struct Touch {
+        ColliderPair pair;
+        const ColliderBody* first;
+        const ColliderBody* second;
+    };
+    std::vector<Touch> touches;
+    btCollisionDispatcher& dispatcher = scene_->bullet.dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const ColliderBody* a = bodyOf(manifold->getBody0());
+        const ColliderBody* b = bodyOf(manifold->getBody1());
+        const ColliderPair pair = ColliderPair::of(a->colliderId(), b->colliderId());
+        bool close = false;
+        for (int p = 0; p < points && !close; ++p) close = manifold->getContactPoint(p).getDistance() <= kTouchDistance;
+        if (!close && !contacts_.wasTouching(pair)) continue;
+        if (a->colliderId() != pair.low) std::swap(a, b);
+        touches.push_back({pair, a, b});
+    }
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+    touches.erase(std::unique(touches.begin(), touches.end(),
+                              [](const Touch& x, const Touch& y) { return x.pair == y.pair; }),
+                  touches.end());
+
+    std::vector<ColliderPair> touching;
+    touching.reserve(touches.size());
+    for (const Touch& touch : touches) {
+        touching.push_back(touch.pair);
+        if (contacts_.wasTouching(touch.pair)) continue;
+        const Object& first = touch.first->object();
+        const Object& second = touch.second->object();
+        entries_.push_back({first.ref(), touch.pair.low, first.tag(), second.ref(), touch.pair.high, second.tag(),
+                            touch.first->trigger() || touch.second->trigger()});
+    }
+    contacts_.replace(std::move(touching));
+}
+
+// All entries of a step are known before any handler runs: a handler may destroy objects or switch
+// colliders, and the next entry is checked against what is left.
+void PhysicsWorld::dispatchEntries(World& world) {
+    std::vector<Entry> entries;
+    entries.swap(entries_);
+    for (const Entry& entry : entries) {
+        Object* first = world.resolve(entry.first);
+        Object* second = world.resolve(entry.second);
+        if (!first || !second) continue;
+        if (!colliderLive(*first, entry.firstCollider) || !colliderLive(*second, entry.secondCollider)) continue;
+        deliver(*first, Contact{entry.second, entry.secondCollider, entry.secondTag}, entry.trigger);
+        // The first object's handlers may have destroyed the second one: then it hears nothing.
+        if ((second = world.resolve(entry.second)))
+            deliver(*second, Contact{entry.first, entry.firstCollider, entry.firstTag}, entry.trigger);
+    }
+}
+
+void PhysicsWorld::deliver(Object& object, const Contact& contact, bool trigger) {
+    // Switched-off behaviours hear contacts too; ones added by a handler wait for the next entry.
+    const std::size_t count = object.components().size();
+    for (std::size_t i = 0; i < count && object.alive(); ++i) {
+        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
+        if (!behaviour) continue;
+        if (trigger)
+            behaviour->onTriggerEnter(contact);
+        else
+            behaviour->onCollisionEnter(contact);
+    }
+}
+
+// ---------------------------------------------------------------- colliders and bodies
+
+void PhysicsWorld::colliderAttached(BoxCollider& collider) {
+    if (!collider.copied_) pendingFits_.push_back({&collider, collider.world().frame()});
+    collider.copied_ = false;
+}
+
+void PhysicsWorld::cancelFit(const BoxCollider& collider) {
+    std::erase_if(pendingFits_, [&](const PendingFit& fit) { return fit.collider == &collider; });
+}
+
+void PhysicsWorld::fitPending() {
+    std::vector<PendingFit> fits;
+    fits.swap(pendingFits_);
+    for (const PendingFit& fit : fits) fit.collider->fitToModel();
+}
+
+void PhysicsWorld::colliderLiveChanged(BoxCollider& collider, bool live) {
+    if (live == (collider.body_ != nullptr)) return;
+    if (live)
+        insert(collider);
+    else
+        remove(collider);
+    refreshObject(collider.object());
+}
+
+void PhysicsWorld::colliderChanged(BoxCollider& collider) {
+    if (collider.body_) rebuild(collider, collider.body_->rigidBody());
+}
+
+void PhysicsWorld::colliderDetached(BoxCollider& collider) {
+    cancelFit(collider);
+    if (collider.body_) remove(collider);
+    if (collider.object().alive()) refreshObject(collider.object());
+}
+
+void PhysicsWorld::rigidBodyChanged(RigidBody& rigidBody) {
+    // A destroyed object's colliders leave by themselves.
+    if (rigidBody.object().alive()) refreshObject(rigidBody.object());
+}
+
+void PhysicsWorld::rigidBodySettingsChanged(RigidBody& rigidBody) {
+    if (rigidBody.carrier_) rigidBody.carrier_->applySettings(scene_->bullet.world.getGravity());
+}
+
+void PhysicsWorld::insert(BoxCollider& collider) {
+    Object& object = collider.object();
+    RigidBody* rigidBody = firstLiveCollider(object, collider, &collider) ? liveRigidBody(object) : nullptr;
+    auto body = std::make_unique<ColliderBody>(collider, rigidBody);
+    body->build();
+    body->applySettings(scene_->bullet.world.getGravity());
+    addToBullet(*body);
+    collider.body_ = body.get();
+    bodies_.push_back(std::move(body));
+    if (rigidBody) bind(*rigidBody, *collider.body_);
+}
+
+void PhysicsWorld::remove(BoxCollider& collider) {
+    ColliderBody* body = collider.body_;
+    wakeTouching({body});
+    contacts_.forget(collider.id());
+    if (RigidBody* rigidBody = body->rigidBody()) {
+        // The rigid body outlives its collider: it keeps its velocity for when it has one again.
+        if (body->motion() == Motion::Dynamic) {
+            rigidBody->pendingVelocity_ = toGlm(body->rigid()->getLinearVelocity());
+            rigidBody->hasPendingVelocity_ = true;
+        }
+        rigidBody->carrier_ = nullptr;
+    }
+    removeFromBullet(*body);
+    collider.body_ = nullptr;
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(indexOf(*body)));
+}
+
+void PhysicsWorld::rebuild(BoxCollider& collider, RigidBody* rigidBody) {
+    ColliderBody* old = collider.body_;
+    const bool wasDynamic = old->motion() == Motion::Dynamic;
+    const btVector3 linear = wasDynamic ? old->rigid()->getLinearVelocity() : btVector3(0.f, 0.f, 0.f);
+    const btVector3 angular = wasDynamic ? old->rigid()->getAngularVelocity() : btVector3(0.f, 0.f, 0.f);
+    if (RigidBody* previous = old->rigidBody()) previous->carrier_ = nullptr;
+    removeFromBullet(*old);
+
+    auto body = std::make_unique<ColliderBody>(collider, rigidBody);
+    body->build();
+    body->applySettings(scene_->bullet.world.getGravity());
+    if (wasDynamic && body->motion() == Motion::Dynamic) {
+        body->rigid()->setLinearVelocity(linear);
+        body->rigid()->setAngularVelocity(angular);
+    }
+    addToBullet(*body);
+    collider.body_ = body.get();
+    bodies_[indexOf(*old)] = std::move(body);  // same place in the order
+    if (rigidBody) bind(*rigidBody, *collider.body_);
+}
+
+void PhysicsWorld::refreshObject(Object& object) {
+    RigidBody* rigidBody = liveRigidBody(object);
+    bool first = true;
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        auto* collider = dynamic_cast<BoxCollider*>(object.components()[i].get());
+        if (!collider || !collider->body_) continue;
+        RigidBody* wanted = first ? rigidBody : nullptr;
+        first = false;
+        const Motion motion = !wanted ? Motion::Static : wanted->isKinematic() ? Motion::Kinematic : Motion::Dynamic;
+        if (collider->body_->rigidBody() != wanted || collider->body_->motion() != motion) rebuild(*collider, wanted);
+    }
+}
+
+void PhysicsWorld::bind(RigidBody& rigidBody, ColliderBody& body) {
+    rigidBody.carrier_ = &body;
+    btRigidBody* rigid = body.rigid();
+    if (body.motion() != Motion::Dynamic) return;
+    if (rigidBody.hasPendingVelocity_) rigid->setLinearVelocity(toBullet(rigidBody.pendingVelocity_));
+    if (rigidBody.pendingImpulse_ != glm::vec3(0.f)) rigid->applyCentralImpulse(toBullet(rigidBody.pendingImpulse_));
+    rigidBody.hasPendingVelocity_ = false;
+    rigidBody.pendingImpulse_ = glm::vec3(0.f);
+    rigid->activate(true);
+}
+
+void PhysicsWorld::addToBullet(ColliderBody& body) {
+    // Our pair filter decides what meets what; Bullet's own groups let everything through.
+    constexpr int kAll = btBroadphaseProxy::AllFilter;
+    if (btRigidBody* rigid = body.rigid())
+        scene_->bullet.world.addRigidBody(rigid, kAll, kAll);
+    else
+        scene_->bullet.world.addCollisionObject(&body.body(), kAll, kAll);
+}
+
+void PhysicsWorld::removeFromBullet(ColliderBody& body) {
+    if (btRigidBody* rigid = body.rigid())
+        scene_->bullet.world.removeRigidBody(rigid);
+    else
+        scene_->bullet.world.removeCollisionObject(&body.body());
+}
+
+std::size_t PhysicsWorld::indexOf(const ColliderBody& body) const {
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].get() == &body) return i;
+    return bodies_.size();
+}
+
+}  // namespace dash

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/World.h"
+#include "engine/physics/ContactTracker.h"
+
+namespace dash {
+
+class BoxCollider;
+class ColliderBody;
+class Object;
+class RigidBody;
+struct Contact;
+
+/// Rigid-body physics for one world on Bullet: fixed steps of game time, game moves and physics moves
+/// reconciled around each step, and trigger and collision entries delivered to both objects after it.
+class PhysicsWorld : public WorldSystem {
+public:
+    static constexpr double kFixedStep = 1.0 / 60.0;
+    /// Steps beyond this in one frame are dropped: after a long hitch the game slows down instead of stalling.
+    static constexpr int kMaxStepsPerFrame = 8;
+    /// A contact point this close makes a new touch; a touching pair stays so while Bullet keeps any point,
+    /// so that a body at rest does not flicker in and out of contact.
+    static constexpr float kTouchDistance = 0.01f;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void fixedUpdate(World& world, float gameDeltaSeconds) override;
+    void sceneLoaded(World& world) override;
+
+    /// Physics steps run so far.
+    std::uint64_t steps() const { return steps_; }
+    /// Colliders taking part now (live ones only).
+    std::size_t colliderCount() const { return bodies_.size(); }
+    glm::vec3 gravity() const;
+
+    // ---- used by BoxCollider and RigidBody
+    /// A collider joined an object; unless it is a copy it fits its model before the next step.
+    void colliderAttached(BoxCollider& collider);
+    /// The collider's enabled flag or its object's activation changed.
+    void colliderLiveChanged(BoxCollider& collider, bool live);
+    /// Size, centre or trigger flag changed: the Bullet side is made again at once.
+    void colliderChanged(BoxCollider& collider);
+    void colliderDetached(BoxCollider& collider);
+    /// The collider was sized by hand: no automatic fit.
+    void cancelFit(const BoxCollider& collider);
+    /// A rigid body appeared, went, or changed between dynamic and kinematic.
+    void rigidBodyChanged(RigidBody& rigidBody);
+    /// Mass, gravity switch, drag or rotation lock changed.
+    void rigidBodySettingsChanged(RigidBody& rigidBody);
+
+private:
+    struct Scene;
+    struct PendingFit {
+        BoxCollider* collider;
+        std::uint64_t frame;
+    };
+    struct Entry {
+        ObjectRef first;
+        ComponentId firstCollider;
+        std::string firstTag;
+        ObjectRef second;
+        ComponentId secondCollider;
+        std::string secondTag;
+        bool trigger;
+    };
+
+    void step(World& world);
+    void followObjects();
+    void collectEntries();
+    void dispatchEntries(World& world);
+    static void deliver(Object& object, const Contact& contact, bool trigger);
+
+    void fitPending();
+    void insert(BoxCollider& collider);
+    void remove(BoxCollider& collider);
+    void rebuild(BoxCollider& collider, RigidBody* rigidBody);
+    void refreshObject(Object& object);
+    static RigidBody* liveRigidBody(const Object& object);
+    void bind(RigidBody& rigidBody, ColliderBody& body);
+    void addToBullet(ColliderBody& body);
+    void removeFromBullet(ColliderBody& body);
+    void wakeTouching(const std::vector<const ColliderBody*>& moved);
+    std::size_t indexOf(const ColliderBody& body) const;
+
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<ColliderBody>> bodies_;  // in insertion order, which keeps steps repeatable
+    std::vector<PendingFit> pendingFits_;
+    std::vector<Entry> entries_;
+    ContactTracker contacts_;
+    double accumulator_ = 0;
+    std::uint64_t steps_ = 0;
+};
+
+/// The world's physics, made and added on first use.
+PhysicsWorld& physicsOf(World& world);
+
+}  // namespace dash

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace dash {
+
+/// What the window host is asked to do: the start scene, replay input, a screenshot, a frame limit.
+struct DesktopOptions {
+    std::string scene;
+    std::uint32_t seed = 1;
+    std::string inputFile;
+    std::string screenshot;
+    double screenshotAt = -1;
+    long frames = -1;
+    std::filesystem::path dataDir;
+};
+
+/// Runs the game in a window until the player quits (or --frames / the screenshot ends it). Returns the exit code.
+int runDesktop(const DesktopOptions& options);
+
+}  // namespace dash

@@ -1,0 +1,156 @@
+#include "engine/scene/SceneChecker.h"
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/audio/SoundSource.h"
+#include "tests/engine/scene/SceneProbes.h"
+#include "tests/support/TempDir.h"
+
+namespace dash {
+namespace {
+
+// Stand-ins for the game's behaviours: the checker's rules are pointed at them, not at the real ones.
+class CheckProbeSpawner : public Component {
+    DASH_COMPONENT(CheckProbeSpawner, Component)
+    ObjectRef coinTemplate;
+    ObjectRef enemyTemplate;
+    ObjectRef sign;
+    std::vector<std::string> skinMaterials;
+    static void describe(Fields<CheckProbeSpawner>& f) {
+        f("coinTemplate", &CheckProbeSpawner::coinTemplate)("enemyTemplate", &CheckProbeSpawner::enemyTemplate)(
+            "sign", &CheckProbeSpawner::sign)("skinMaterials", &CheckProbeSpawner::skinMaterials);
+    }
+};
+class CheckProbeMenu : public Component {
+    DASH_COMPONENT(CheckProbeMenu, Component)
+    static void describe(Fields<CheckProbeMenu>& f) {
+        f.op("Forward", &CheckProbeMenu::Forward).op("Back", &CheckProbeMenu::Back);
+    }
+    void Forward() {}
+    void Back() {}
+};
+class CheckProbeLooker : public Component {
+    DASH_COMPONENT(CheckProbeLooker, Component)
+};
+class CheckProbeHands : public Component {
+    DASH_COMPONENT(CheckProbeHands, Component)
+};
+class CheckProbeCollider : public Component {
+    DASH_COMPONENT(CheckProbeCollider, Component)
+};
+class CheckProbePlay : public Component {
+    DASH_COMPONENT(CheckProbePlay, Component)
+};
+class CheckProbeMusic : public Component {
+    DASH_COMPONENT(CheckProbeMusic, Component)
+};
+
+CheckRules probeRules() {
+    CheckRules rules;
+    rules.namedObjects = {{"CheckProbeLooker", "Ground"}, {"CheckProbePlay", "Music"}};
+    rules.namedChildren = {{"CheckProbeHands", "LeftHand"}};
+    rules.templateTags = {{"CheckProbeSpawner", "coinTemplate", "Coin", ""},
+                          {"CheckProbeSpawner", "enemyTemplate", "Enemy", "CheckProbeCollider"}};
+    rules.navigation = {{"CheckProbeMenu", "Forward", 1}, {"CheckProbeMenu", "Back", -1}};
+    rules.hiddenAtStart = {{"CheckProbeSpawner", "sign"}};
+    rules.assetFields = {{"SoundSource", "clip", "sounds"}};
+    rules.playClasses = {"CheckProbePlay"};
+    rules.musicClass = "CheckProbeMusic";
+    rules.materialArraySize = 3;
+    return rules;
+}
+
+// A menu that makes the persistent music and moves on, then a play scene with everything its rules ask.
+constexpr const char* kMenu = R"({"scene": "Menu", "materials": [{"name": "Skin"}], "objects": [
+  {"id": 1, "name": "Music", "persistent": true, "components": [{"class": "CheckProbeMusic"}]},
+  {"id": 2, "name": "PlayButton", "components": [{"class": "CheckProbeMenu"}, {"class": "SceneProbe", "fields":
+      {"onClick": [{"object": 2, "component": "CheckProbeMenu", "operation": "Forward"}]}}]}]})";
+constexpr const char* kPlay = R"({"scene": "Play", "objects": [
+  {"id": 1, "name": "Game", "components": [{"class": "CheckProbePlay"}, {"class": "CheckProbeLooker"},
+      {"class": "CheckProbeMenu"}, {"class": "SceneProbe", "fields":
+      {"onClick": [{"object": 1, "component": "CheckProbeMenu", "operation": "Back"}]}}]},
+  {"id": 2, "name": "Ground"},
+  {"id": 3, "name": "Spawner", "components": [{"class": "CheckProbeSpawner", "fields":
+      {"coinTemplate": 4, "enemyTemplate": 5, "sign": 6, "skinMaterials": ["Skin", "Skin", "Skin"]}},
+      {"class": "SoundSource", "fields": {"clip": "coin"}}]},
+  {"id": 4, "name": "Coin", "tag": "Coin", "active": false},
+  {"id": 5, "name": "Enemy", "tag": "Enemy", "active": false, "components": [{"class": "CheckProbeCollider"}]},
+  {"id": 6, "name": "WaveSign", "active": false},
+  {"id": 7, "name": "Player", "components": [{"class": "CheckProbeHands"}]},
+  {"id": 8, "name": "LeftHand", "parent": 7}]})";
+
+class SceneCheckerTest : public ::testing::Test {
+protected:
+    SceneCheckerTest() { std::filesystem::create_directories(dir / "scenes"); }
+
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    /// The text with each `from` replaced by its `to`, once.
+    static std::string edited(std::string text, std::initializer_list<std::pair<std::string, std::string>> edits) {
+        for (const auto& [from, to] : edits) {
+            const auto at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        return text;
+    }
+    std::vector<std::string> check(const CheckRules& rules = probeRules()) const {
+        return checkContent(dir.path(), rules);
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(SceneCheckerTest, SoundContentHasNoFault) {
+    write("scenes/list.json", R"({"scenes": ["Menu", "Play"]})");
+    write("scenes/Menu.json", kMenu);
+    write("scenes/Play.json", kPlay);
+    write("assets.json", R"({"sounds": ["coin"], "pictures": []})");
+    EXPECT_THAT(check(), testing::IsEmpty());
+}
+
+TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
+    // Play first: it loads before the music, and its back button has nowhere to go.
+    write("scenes/list.json", R"({"scenes": ["Play", "Menu"]})");
+    write("scenes/Menu.json", kMenu);
+    write("scenes/Play.json", edited(kPlay, {{R"("name": "Ground")", R"("name": "Ground", "active": false)"},
+                                             {R"("tag": "Coin")", R"("tag": "Untagged")"},
+                                             {R"(, "components": [{"class": "CheckProbeCollider"}])", ""},
+                                             {R"("name": "WaveSign", "active": false)", R"("name": "WaveSign")"},
+                                             {R"(["Skin", "Skin", "Skin"])", R"(["Skin", "Skni"])"},
+                                             {R"("clip": "coin")", R"("clip": "boing")"},
+                                             {R"("name": "LeftHand")", R"("name": "Left Hand")"}}));
+    write("assets.json", R"({"sounds": ["coin"]})");
+    CheckRules rules = probeRules();
+    rules.templateTags.push_back({"CheckProbeSpawner", "shieldTemplate", "Shield", ""});
+
+    EXPECT_THAT(check(rules),
+                testing::ElementsAre(
+                    R"(checker: CheckProbeSpawner declares no field "shieldTemplate" to check)",
+                    R"(Play.json: CheckProbeLooker looks up an object named "Ground", but it starts hidden (a lookup by name finds active objects only))",
+                    R"(Play.json: CheckProbePlay looks up an object named "Music", but the scene has none)",
+                    R"(Play.json: object 7 "Player": CheckProbeHands looks up its child "LeftHand", but it has none)",
+                    R"(Play.json: object 3 "Spawner": field "coinTemplate" points at object 4 "Coin", tagged "Untagged", not "Coin")",
+                    R"(Play.json: object 3 "Spawner": field "enemyTemplate" points at object 5 "Enemy", which carries no CheckProbeCollider)",
+                    R"(Play.json: object 3 "Spawner": field "shieldTemplate" is not set; a template tagged "Shield" is expected)",
+                    R"(Play.json: object 3 "Spawner": field "sign" points at object 6 "WaveSign", which starts shown; it must start hidden)",
+                    R"(Play.json: object 3 "Spawner": field "clip" names the unknown sound "boing")",
+                    R"(Play.json: object 3 "Spawner": field "skinMaterials" has 2 entries, not 3 (one per skin))",
+                    R"(Play.json: object 3 "Spawner": field "skinMaterials" entry 1 names the unknown material "Skni")",
+                    R"(Play.json: object 1 "Game": field "onClick" entry 0: CheckProbeMenu.Back loads scene -1, but the list holds scenes 0 to 1)",
+                    R"(Menu.json: object 2 "PlayButton": field "onClick" entry 0: CheckProbeMenu.Forward loads scene 2, but the list holds scenes 0 to 1)",
+                    R"(Play.json: a play scene (scene 0) loaded before the music object (a CheckProbeMusic) is created in Menu.json (scene 1))"));
+}
+
+TEST_F(SceneCheckerTest, ChecksEverySceneFileEvenWithoutAList) {
+    write("scenes/list.json", R"({"scenes": "Menu"})");
+    write("scenes/Menu.json", kMenu);
+    write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"id": 1}]})");
+    EXPECT_THAT(check(), testing::ElementsAre(R"(list.json: expects {"scenes": ["FirstScene", ...]})",
+                                              R"(Broken.json: object 1: "name" is missing)"));
+}
+
+}  // namespace
+}  // namespace dash
