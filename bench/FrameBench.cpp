@@ -35,7 +35,8 @@ private:
 };
 
 void buildField(World& world) {
-    for (int i = 0; i < kObjects; ++i) world.create("Walker").add<BenchWalker>();
+    for (int i = 0; i < kObjects; ++i)
+        world.create("Walker").add<BenchWalker>();
 }
 
 std::shared_ptr<SceneList> fieldScenes() {
@@ -50,7 +51,8 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     world.loadScene(0);
     world.runFrame(1.f / 60.f);  // load
     world.runFrame(1.f / 60.f);  // start-ups have run: every walker has its call and routine
-    for (auto _ : state) world.runFrame(1.f / 60.f);
+    for (auto _ : state)
+        world.runFrame(1.f / 60.f);
     state.SetItemsProcessed(state.iterations() * kObjects);
     state.counters["scheduled"] = static_cast<double>(world.scheduler().size());
 }

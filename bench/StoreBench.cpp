@@ -37,7 +37,8 @@ private:
 
 std::vector<std::string> gameKeys() {
     std::vector<std::string> keys;
-    for (int i = 0; i < kKeys; ++i) keys.push_back("level" + std::to_string(i) + ".best");
+    for (int i = 0; i < kKeys; ++i)
+        keys.push_back("level" + std::to_string(i) + ".best");
     return keys;
 }
 
@@ -78,13 +79,13 @@ void BM_SettingsWrite(benchmark::State& state) {
     timeWrites(state, [&](const std::string& key, int value) { store->writeInt(key, value); });
 }
 // Back to back; one write per 200 us; bursts of 300 writes 20 ms apart.
-#define DASH_WRITE_PATTERNS                                                                                 \
-    ArgNames({"burst", "pause_us"})                                                                         \
-        ->Args({kWrites, 0})                                                                                \
-        ->Args({1, 200})                                                                                    \
-        ->Args({300, 20000})                                                                                \
-        ->Iterations(kWrites)                                                                               \
-        ->UseManualTime()                                                                                   \
+#define DASH_WRITE_PATTERNS         \
+    ArgNames({"burst", "pause_us"}) \
+        ->Args({kWrites, 0})        \
+        ->Args({1, 200})            \
+        ->Args({300, 20000})        \
+        ->Iterations(kWrites)       \
+        ->UseManualTime()           \
         ->Unit(benchmark::kMicrosecond)
 
 BENCHMARK(BM_SettingsWrite)->DASH_WRITE_PATTERNS;
@@ -97,11 +98,12 @@ void BM_SqliteWriteWithInlineCheckpoint(benchmark::State& state) {
     const auto file = dir.path() / "settings.db";
     sqlite3_stmt* upsert = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)"
-                     " WITHOUT ROWID",
-                     nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(
+            db,
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+            "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)"
+            " WITHOUT ROWID",
+            nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db,
                            "INSERT INTO settings (key, kind, value) VALUES (?1, 'int', ?2)"
                            " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",

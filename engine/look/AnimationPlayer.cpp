@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/common.hpp>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -19,7 +18,8 @@ Colour mixColour(const Colour& a, const Colour& b, float t) {
 
 glm::vec3 divideOrKeep(const glm::vec3& value, const glm::vec3& by) {
     // A scale offset of 0 on an axis cannot be taken back; the axis then just takes the new offset.
-    return {by.x != 0.f ? value.x / by.x : 1.f, by.y != 0.f ? value.y / by.y : 1.f, by.z != 0.f ? value.z / by.z : 1.f};
+    return {by.x != 0.f ? value.x / by.x : 1.f, by.y != 0.f ? value.y / by.y : 1.f,
+            by.z != 0.f ? value.z / by.z : 1.f};
 }
 }  // namespace
 
@@ -51,7 +51,8 @@ void AnimationPlayer::crossFade(std::string_view name, float fadeSeconds) {
     const int index = indexOf(name);
     if (index < 0) {
         const std::string owner = attached() ? object().name() : std::string("(detached)");
-        const std::string message = "animation player of " + owner + " has no clip \"" + std::string(name) + "\"";
+        const std::string message =
+            "animation player of " + owner + " has no clip \"" + std::string(name) + "\"";
         if (attached()) world().log(message);
         return;
     }
@@ -124,7 +125,9 @@ void AnimationPlayer::apply(const Pose& pose) {
     applied_ = pose;
 }
 
-void AnimationPlayer::onAttached() { animationOf(world()).add(*this); }
+void AnimationPlayer::onAttached() {
+    animationOf(world()).add(*this);
+}
 
 void AnimationPlayer::onDetached() {
     if (auto* system = world().system<AnimationSystem>()) system->remove(*this);
@@ -139,7 +142,8 @@ void AnimationSystem::update(World& world) {
     const float seconds = world.deltaTime();
     if (!(seconds > 0.f)) return;
     // Posing runs no game code, so the list cannot change on the way.
-    for (AnimationPlayer* player : players_) player->advance(seconds);
+    for (AnimationPlayer* player : players_)
+        player->advance(seconds);
 }
 
 void AnimationSystem::remove(const AnimationPlayer& player) {

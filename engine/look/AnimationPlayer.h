@@ -1,12 +1,11 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/Colour.h"
 #include "engine/core/Registration.h"
@@ -55,7 +54,8 @@ class AnimationPlayer : public Component {
     /// Adds a clip, or replaces the one of the same name.
     void addClip(AnimationClip animation);
     const AnimationClip* findClip(std::string_view name) const;
-    /// Fades from the playing clip to `name` over `fadeSeconds`; an unknown name is logged and changes nothing.
+    /// Fades from the playing clip to `name` over `fadeSeconds`; an unknown name is logged and changes
+    /// nothing.
     void crossFade(std::string_view name, float fadeSeconds = kDefaultFadeSeconds);
     /// The clip last started or faded to; empty before any.
     std::string playing() const;

@@ -1,10 +1,9 @@
 #include "engine/physics/BoxCollider.h"
 
 #include <algorithm>
-#include <limits>
-
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -36,12 +35,17 @@ void addModelBounds(const Object& at, const glm::mat4& toOwnAxes, Bounds& bounds
         }
         bounds.empty = false;
     }
-    for (const Object* child : at.children()) addModelBounds(*child, toOwnAxes, bounds);
+    for (const Object* child : at.children())
+        addModelBounds(*child, toOwnAxes, bounds);
 }
 }  // namespace
 
 BoxCollider::BoxCollider(const BoxCollider& other)
-    : Component(other), size_(other.size_), center_(other.center_), isTrigger_(other.isTrigger_), copied_(true) {}
+    : Component(other),
+      size_(other.size_),
+      center_(other.center_),
+      isTrigger_(other.isTrigger_),
+      copied_(true) {}
 
 void BoxCollider::setSize(const glm::vec3& size) {
     if (physics_) physics_->cancelFit(*this);
@@ -64,18 +68,27 @@ void BoxCollider::setTrigger(bool trigger) {
 }
 
 void BoxCollider::fitToModel() {
+    fit(true);
+}
+
+void BoxCollider::fit(bool report) {
     if (!attached()) return;
     if (physics_) physics_->cancelFit(*this);
     const Object& own = object();
     const glm::mat4 toWorld = own.transform().worldMatrix();
     if (glm::determinant(toWorld) == 0.f) {
-        world().log("cannot fit the box collider of " + own.name() + " to its model: its scale is 0 on an axis");
+        if (report)
+            world().log("cannot fit the box collider of " + own.name() +
+                        " to its model: its scale is 0 on an axis");
         return;
     }
     Bounds bounds;
     addModelBounds(own, glm::inverse(toWorld), bounds);
     if (bounds.empty) {
-        world().log("cannot fit the box collider of " + own.name() + " to its model: it has no mesh renderer");
+        // Added at run time to an object without a model: it simply keeps its size.
+        if (report)
+            world().log("cannot fit the box collider of " + own.name() +
+                        " to its model: it has no mesh renderer");
         return;
     }
     size_ = bounds.high - bounds.low;

@@ -19,7 +19,8 @@ class BoxCollider : public Component {
     BoxCollider(const BoxCollider& other);
 
     static void describe(Fields<BoxCollider>& f) {
-        f("size", &BoxCollider::size_)("center", &BoxCollider::center_)("isTrigger", &BoxCollider::isTrigger_);
+        f("size", &BoxCollider::size_)("center", &BoxCollider::center_)("isTrigger",
+                                                                        &BoxCollider::isTrigger_);
     }
 
     const glm::vec3& size() const { return size_; }
@@ -41,6 +42,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+
+    /// Fits to the model; `report` says whether a missing model is worth a log line.
+    void fit(bool report);
 
     glm::vec3 size_{1.f};
     glm::vec3 center_{0.f};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
 
 #include "engine/core/Object.h"
@@ -87,7 +86,9 @@ void ColliderBody::applySettings(const btVector3& worldGravity) {
     body->activate(true);
 }
 
-bool ColliderBody::scaleChanged() const { return object_.transform().lossyScale() != scale_; }
+bool ColliderBody::scaleChanged() const {
+    return object_.transform().lossyScale() != scale_;
+}
 
 bool ColliderBody::followObject() {
     const Transform& transform = object_.transform();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include <btBulletDynamicsCommon.h>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "engine/core/ObjectRef.h"
 
@@ -33,7 +33,9 @@ public:
     bool trigger() const { return trigger_; }
     btCollisionObject& body() const { return *body_; }
     /// The Bullet rigid body when the collider moves by physics or is kinematic, else nullptr.
-    btRigidBody* rigid() const { return motion_ == Motion::Static ? nullptr : static_cast<btRigidBody*>(body_.get()); }
+    btRigidBody* rigid() const {
+        return motion_ == Motion::Static ? nullptr : static_cast<btRigidBody*>(body_.get());
+    }
 
     /// Makes the shape and the collision object again from the components (size, scale, flags).
     void build();

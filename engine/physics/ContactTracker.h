@@ -12,7 +12,9 @@ struct ColliderPair {
     ComponentId low = 0;
     ComponentId high = 0;
 
-    static ColliderPair of(ComponentId a, ComponentId b) { return a < b ? ColliderPair{a, b} : ColliderPair{b, a}; }
+    static ColliderPair of(ComponentId a, ComponentId b) {
+        return a < b ? ColliderPair{a, b} : ColliderPair{b, a};
+    }
     friend auto operator<=>(const ColliderPair&, const ColliderPair&) = default;
 };
 

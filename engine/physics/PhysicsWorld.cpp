@@ -18,7 +18,9 @@ namespace {
 // Frame times that add up to a step but for rounding still make that step.
 constexpr double kStepSlack = 1e-7;
 
-ColliderBody* bodyOf(const btCollisionObject* object) { return static_cast<ColliderBody*>(object->getUserPointer()); }
+ColliderBody* bodyOf(const btCollisionObject* object) {
+    return static_cast<ColliderBody*>(object->getUserPointer());
+}
 
 bool sameTree(const Object& a, const Object& b) {
     for (const Object* at = &a; at; at = at->parent())
@@ -81,7 +83,9 @@ PhysicsWorld::~PhysicsWorld() {
     bodies_.clear();
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return toGlm(scene_->bullet.world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return toGlm(scene_->bullet.world.getGravity());
+}
 
 PhysicsWorld& physicsOf(World& world) {
     if (auto* found = world.system<PhysicsWorld>()) return *found;
@@ -114,9 +118,11 @@ void PhysicsWorld::sceneLoaded(World& world) {
 
 void PhysicsWorld::step(World& world) {
     followObjects();
-    scene_->bullet.world.stepSimulation(static_cast<btScalar>(kFixedStep), 0, static_cast<btScalar>(kFixedStep));
+    scene_->bullet.world.stepSimulation(static_cast<btScalar>(kFixedStep), 0,
+                                        static_cast<btScalar>(kFixedStep));
     ++steps_;
-    for (const auto& body : bodies_) body->writeBack();
+    for (const auto& body : bodies_)
+        body->writeBack();
     collectEntries();
     dispatchEntries(world);
 }
@@ -175,7 +181,8 @@ void PhysicsWorld::collectEntries() {
         const ColliderBody* b = bodyOf(manifold->getBody1());
         const ColliderPair pair = ColliderPair::of(a->colliderId(), b->colliderId());
         bool close = false;
-        for (int p = 0; p < points && !close; ++p) close = manifold->getContactPoint(p).getDistance() <= kTouchDistance;
+        for (int p = 0; p < points && !close; ++p)
+            close = manifold->getContactPoint(p).getDistance() <= kTouchDistance;
         if (!close && !contacts_.wasTouching(pair)) continue;
         if (a->colliderId() != pair.low) std::swap(a, b);
         touches.push_back({pair, a, b});
@@ -192,8 +199,8 @@ void PhysicsWorld::collectEntries() {
         if (contacts_.wasTouching(touch.pair)) continue;
         const Object& first = touch.first->object();
         const Object& second = touch.second->object();
-        entries_.push_back({first.ref(), touch.pair.low, first.tag(), second.ref(), touch.pair.high, second.tag(),
-                            touch.first->trigger() || touch.second->trigger()});
+        entries_.push_back({first.ref(), touch.pair.low, first.tag(), second.ref(), touch.pair.high,
+                            second.tag(), touch.first->trigger() || touch.second->trigger()});
     }
     contacts_.replace(std::move(touching));
 }
@@ -207,7 +214,8 @@ void PhysicsWorld::dispatchEntries(World& world) {
         Object* first = world.resolve(entry.first);
         Object* second = world.resolve(entry.second);
         if (!first || !second) continue;
-        if (!colliderLive(*first, entry.firstCollider) || !colliderLive(*second, entry.secondCollider)) continue;
+        if (!colliderLive(*first, entry.firstCollider) || !colliderLive(*second, entry.secondCollider))
+            continue;
         deliver(*first, Contact{entry.second, entry.secondCollider, entry.secondTag}, entry.trigger);
         // The first object's handlers may have destroyed the second one: then it hears nothing.
         if ((second = world.resolve(entry.second)))
@@ -242,7 +250,8 @@ void PhysicsWorld::cancelFit(const BoxCollider& collider) {
 void PhysicsWorld::fitPending() {
     std::vector<PendingFit> fits;
     fits.swap(pendingFits_);
-    for (const PendingFit& fit : fits) fit.collider->fitToModel();
+    for (const PendingFit& fit : fits)
+        fit.collider->fit(false);
 }
 
 void PhysicsWorld::colliderLiveChanged(BoxCollider& collider, bool live) {
@@ -331,8 +340,11 @@ void PhysicsWorld::refreshObject(Object& object) {
         if (!collider || !collider->body_) continue;
         RigidBody* wanted = first ? rigidBody : nullptr;
         first = false;
-        const Motion motion = !wanted ? Motion::Static : wanted->isKinematic() ? Motion::Kinematic : Motion::Dynamic;
-        if (collider->body_->rigidBody() != wanted || collider->body_->motion() != motion) rebuild(*collider, wanted);
+        const Motion motion = !wanted                 ? Motion::Static
+                              : wanted->isKinematic() ? Motion::Kinematic
+                                                      : Motion::Dynamic;
+        if (collider->body_->rigidBody() != wanted || collider->body_->motion() != motion)
+            rebuild(*collider, wanted);
     }
 }
 
@@ -341,7 +353,8 @@ void PhysicsWorld::bind(RigidBody& rigidBody, ColliderBody& body) {
     btRigidBody* rigid = body.rigid();
     if (body.motion() != Motion::Dynamic) return;
     if (rigidBody.hasPendingVelocity_) rigid->setLinearVelocity(toBullet(rigidBody.pendingVelocity_));
-    if (rigidBody.pendingImpulse_ != glm::vec3(0.f)) rigid->applyCentralImpulse(toBullet(rigidBody.pendingImpulse_));
+    if (rigidBody.pendingImpulse_ != glm::vec3(0.f))
+        rigid->applyCentralImpulse(toBullet(rigidBody.pendingImpulse_));
     rigidBody.hasPendingVelocity_ = false;
     rigidBody.pendingImpulse_ = glm::vec3(0.f);
     rigid->activate(true);

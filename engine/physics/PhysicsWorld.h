@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/World.h"
 #include "engine/physics/ContactTracker.h"
@@ -23,7 +22,8 @@ struct Contact;
 class PhysicsWorld : public WorldSystem {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;
-    /// Steps beyond this in one frame are dropped: after a long hitch the game slows down instead of stalling.
+    /// Steps beyond this in one frame are dropped: after a long hitch the game slows down instead of
+    /// stalling.
     static constexpr int kMaxStepsPerFrame = 8;
     /// A contact point this close makes a new touch; a touching pair stays so while Bullet keeps any point,
     /// so that a body at rest does not flicker in and out of contact.

@@ -71,7 +71,9 @@ void RigidBody::setVelocity(const glm::vec3& velocity) {
     hasPendingVelocity_ = true;
 }
 
-void RigidBody::addForce(const glm::vec3& force, Space space) { pendingForce_ += toWorld(force, space); }
+void RigidBody::addForce(const glm::vec3& force, Space space) {
+    pendingForce_ += toWorld(force, space);
+}
 
 void RigidBody::addImpulse(const glm::vec3& impulse, Space space) {
     const glm::vec3 worldImpulse = toWorld(impulse, space);

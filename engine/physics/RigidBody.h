@@ -16,12 +16,14 @@ class RigidBody : public Component {
     DASH_COMPONENT(RigidBody, Component)
 
     RigidBody() = default;
-    /// A copy takes the authored fields (mass, gravity, kinematic, drag, rotation lock), never motion or Bullet state.
+    /// A copy takes the authored fields (mass, gravity, kinematic, drag, rotation lock), never motion or
+    /// Bullet state.
     RigidBody(const RigidBody& other);
 
     static void describe(Fields<RigidBody>& f) {
-        f("mass", &RigidBody::mass_)("useGravity", &RigidBody::useGravity_)("isKinematic", &RigidBody::isKinematic_)(
-            "drag", &RigidBody::drag_)("freezeRotation", &RigidBody::freezeRotation_);
+        f("mass", &RigidBody::mass_)("useGravity", &RigidBody::useGravity_)(
+            "isKinematic", &RigidBody::isKinematic_)("drag", &RigidBody::drag_)("freezeRotation",
+                                                                                &RigidBody::freezeRotation_);
     }
 
     float mass() const { return mass_; }

@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+// Scenes name the camera, whose class has no source file of its own to register it.
+#include "engine/look/Camera.h"
 #include "engine/look/Material.h"
 #include "engine/scene/SceneFile.h"
 
@@ -21,20 +22,24 @@ using Json = nlohmann::json;
 constexpr std::uintmax_t kLargestContentFile = 64u << 20;
 constexpr const char* kListFile = "list.json";
 
-std::filesystem::path scenesDir(const std::filesystem::path& contentDir) { return contentDir / "scenes"; }
+std::filesystem::path scenesDir(const std::filesystem::path& contentDir) {
+    return contentDir / "scenes";
+}
 
 /// Scene names become file names: letters, digits, '_', '-' and spaces only, so no name leaves the folder.
 bool safeSceneName(const std::string& name) {
     if (name.empty()) return false;
     for (const char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-' || c == ' ';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == '-' || c == ' ';
         if (!plain) return false;
     }
     return true;
 }
 
-std::string quotedName(const std::string& name) { return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string quotedName(const std::string& name) {
+    return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -60,7 +65,8 @@ bool readContentFile(const std::filesystem::path& file, std::string& text, std::
     return true;
 }
 
-std::optional<std::vector<std::string>> readSceneList(const std::filesystem::path& contentDir, std::string& error) {
+std::optional<std::vector<std::string>> readSceneList(const std::filesystem::path& contentDir,
+                                                      std::string& error) {
     std::string text;
     if (!readContentFile(scenesDir(contentDir) / kListFile, text, error)) return std::nullopt;
     const std::string where = std::string(kListFile) + ": ";
@@ -98,8 +104,8 @@ std::optional<std::vector<std::string>> readSceneList(const std::filesystem::pat
     return names;
 }
 
-std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir, const std::string& name,
-                                              std::string& error) {
+std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir,
+                                              const std::string& name, std::string& error) {
     std::string text;
     if (!safeSceneName(name)) {
         error = quotedName(name) + " is not a scene name";
@@ -127,9 +133,11 @@ std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, 
     }
     // Materials are the project's: one declared in any scene is there for every scene from the start.
     for (const auto& scene : scenes)
-        for (const Material& material : scene->materials) MaterialLibrary::instance().add(material);
+        for (const Material& material : scene->materials)
+            MaterialLibrary::instance().add(material);
     auto list = std::make_shared<SceneList>();
-    for (const auto& scene : scenes) list->add(scene->name, [scene](World& world) { buildScene(*scene, world); });
+    for (const auto& scene : scenes)
+        list->add(scene->name, [scene](World& world) { buildScene(*scene, world); });
     error.clear();
     return list;
 }

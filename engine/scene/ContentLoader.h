@@ -15,14 +15,16 @@ namespace dash {
 bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error);
 
 /// The scene names of `contentDir`/scenes/list.json in build order, or nothing with a one-line `error`.
-std::optional<std::vector<std::string>> readSceneList(const std::filesystem::path& contentDir, std::string& error);
+std::optional<std::vector<std::string>> readSceneList(const std::filesystem::path& contentDir,
+                                                      std::string& error);
 
 /// Reads and checks `contentDir`/scenes/<name>.json, whose "scene" must be `name`.
-std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir, const std::string& name,
-                                              std::string& error);
+std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir,
+                                              const std::string& name, std::string& error);
 
 /// Reads every listed scene at once, so that a faulty file shows at start, and registers their materials.
-/// The list's builders build from the parsed files. Returns nullptr with a one-line `error` on the first fault.
+/// The list's builders build from the parsed files. Returns nullptr with a one-line `error` on the first
+/// fault.
 std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, std::string& error);
 
 }  // namespace dash

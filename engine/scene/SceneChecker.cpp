@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentClass.h"
 #include "engine/look/Material.h"
@@ -16,10 +15,14 @@ namespace dash {
 
 CheckRules CheckRules::game() {
     CheckRules rules;
-    rules.namedObjects = {{"GroundForwardMover", "Ground"},      {"GroundForwardMover", "ObstacleManager"},
-                          {"IncreaseObstacleSpawner", "Ground"}, {"IncreaseObstacleSpawner", "ObstacleManager"},
-                          {"AdManager", "BackgroundMusic"},      {"EnemyFollow", "MainCharacter"},
-                          {"CollectMoney", "Coins"},             {"CollectMoney", "Canvas"}};
+    rules.namedObjects = {{"GroundForwardMover", "Ground"},
+                          {"GroundForwardMover", "ObstacleManager"},
+                          {"IncreaseObstacleSpawner", "Ground"},
+                          {"IncreaseObstacleSpawner", "ObstacleManager"},
+                          {"AdManager", "BackgroundMusic"},
+                          {"EnemyFollow", "MainCharacter"},
+                          {"CollectMoney", "Coins"},
+                          {"CollectMoney", "Canvas"}};
     rules.namedChildren = {{"SkinSetter", "LeftHand"}, {"SkinSetter", "RightHand"}};
     rules.templateTags = {{"CoinManager", "coinTemplate", "Coin", ""},
                           {"MoneyManager", "moneyTemplate", "Money", ""},
@@ -46,7 +49,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string quotedText(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string quotedText(const std::string& text) {
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 struct Scene {
     std::string name;
@@ -58,7 +63,8 @@ using AssetNames = std::map<std::string, std::set<std::string, std::less<>>, std
 
 class Checker {
 public:
-    Checker(const std::filesystem::path& contentDir, const CheckRules& rules) : contentDir_(contentDir), rules_(rules) {}
+    Checker(const std::filesystem::path& contentDir, const CheckRules& rules)
+        : contentDir_(contentDir), rules_(rules) {}
 
     std::vector<std::string> run() {
         checkRuleFields();
@@ -94,7 +100,8 @@ private:
         std::error_code code;
         for (const auto& entry : std::filesystem::directory_iterator(contentDir_ / "scenes", code)) {
             const auto& path = entry.path();
-            if (path.extension() == ".json" && path.filename() != "list.json") names.push_back(path.stem().string());
+            if (path.extension() == ".json" && path.filename() != "list.json")
+                names.push_back(path.stem().string());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -103,17 +110,20 @@ private:
     void readAssets() {
         AssetNames& known = assets_;
         auto& materials = known["materials"];
-        for (const auto& [name, material] : MaterialLibrary::instance().all()) materials.insert(name);
+        for (const auto& [name, material] : MaterialLibrary::instance().all())
+            materials.insert(name);
         for (const Scene& scene : scenes_)
             if (scene.description)
-                for (const Material& material : scene.description->materials) materials.insert(material.name);
+                for (const Material& material : scene.description->materials)
+                    materials.insert(material.name);
         const std::filesystem::path file = contentDir_ / "assets.json";
         std::error_code code;
         if (!std::filesystem::exists(file, code)) return;
         std::string text, error;
         if (!readContentFile(file, text, error)) return faults_.push_back(error);
         const Json list = Json::parse(text, nullptr, false);
-        if (!list.is_object()) return faults_.push_back("assets.json: expects {\"sounds\": [...], \"pictures\": [...]}");
+        if (!list.is_object())
+            return faults_.push_back("assets.json: expects {\"sounds\": [...], \"pictures\": [...]}");
         for (const auto& [kind, names] : list.items()) {
             if (kind != "sounds" && kind != "pictures" && kind != "materials") {
                 faults_.push_back("assets.json: unknown key " + quotedText(kind));
@@ -122,9 +132,12 @@ private:
             auto& into = known[kind];
             bool wellFormed = names.is_array();
             for (const Json& name : names)
-                if (name.is_string()) into.insert(name.get<std::string>());
-                else wellFormed = false;
-            if (!wellFormed) faults_.push_back("assets.json: " + quotedText(kind) + " expects a list of names");
+                if (name.is_string())
+                    into.insert(name.get<std::string>());
+                else
+                    wellFormed = false;
+            if (!wellFormed)
+                faults_.push_back("assets.json: " + quotedText(kind) + " expects a list of names");
         }
     }
 
@@ -133,11 +146,15 @@ private:
         auto declared = [&](const std::string& className, const std::string& field) {
             const ComponentClass* found = ComponentRegistry::instance().find(className);
             if (found && !found->field(field))
-                faults_.push_back("checker: " + className + " declares no field " + quotedText(field) + " to check");
+                faults_.push_back("checker: " + className + " declares no field " + quotedText(field) +
+                                  " to check");
         };
-        for (const auto& rule : rules_.templateTags) declared(rule.user, rule.field);
-        for (const auto& rule : rules_.hiddenAtStart) declared(rule.user, rule.field);
-        for (const auto& rule : rules_.assetFields) declared(rule.className, rule.field);
+        for (const auto& rule : rules_.templateTags)
+            declared(rule.user, rule.field);
+        for (const auto& rule : rules_.hiddenAtStart)
+            declared(rule.user, rule.field);
+        for (const auto& rule : rules_.assetFields)
+            declared(rule.className, rule.field);
     }
 
     // ---------------------------------------------------------------- helpers
@@ -217,9 +234,12 @@ private:
             }
             if (!found && listed_) found = persistsFromEarlier(index, rule.object);
             if (found) continue;
-            fault(scene, rule.user + " looks up an object named " + quotedText(rule.object) +
-                             (hidden ? ", but it starts hidden (a lookup by name finds active objects only)"
-                                     : ", but the scene has none"));
+            std::string why = ", but the scene has none";
+            if (hidden)
+                why = ", but it starts hidden (a lookup by name finds active objects only)";
+            else if (const auto earlier = listed_ ? namedInEarlier(index, rule.object) : std::nullopt)
+                why += " (the one in " + *earlier + " is not persistent)";
+            fault(scene, rule.user + " looks up an object named " + quotedText(rule.object) + why);
         }
     }
 
@@ -236,12 +256,22 @@ private:
         return false;
     }
 
+    /// The file of an earlier scene holding an object of that name, persistent or not.
+    std::optional<std::string> namedInEarlier(std::size_t index, const std::string& name) const {
+        for (std::size_t earlier = 0; earlier < index; ++earlier)
+            if (const auto& description = scenes_[earlier].description)
+                for (const ObjectDescription& object : description->objects)
+                    if (object.name == name) return description->fileName;
+        return std::nullopt;
+    }
+
     void checkNamedChildren(const SceneDescription& scene) {
         for (const auto& rule : rules_.namedChildren)
             forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription&) {
                 for (const ObjectDescription& candidate : scene.objects)
                     if (candidate.parent == object && candidate.name == rule.child) return;
-                fault(scene, object, rule.user + " looks up its child " + quotedText(rule.child) + ", but it has none");
+                fault(scene, object,
+                      rule.user + " looks up its child " + quotedText(rule.child) + ", but it has none");
             });
     }
 
@@ -251,18 +281,23 @@ private:
                 const std::string field = "field " + quotedText(rule.field);
                 const auto targets = pointedAt(component.value(rule.field));
                 if (!targets)
-                    return fault(scene, object, field + " is not set; a template tagged " + quotedText(rule.tag) + " is expected");
+                    return fault(
+                        scene, object,
+                        field + " is not set; a template tagged " + quotedText(rule.tag) + " is expected");
                 for (std::size_t target : *targets) {
                     const ObjectDescription& copied = scene.objects[target];
                     if (copied.tag != rule.tag)
-                        fault(scene, object, field + " points at " + objectWhere(scene, target) + ", tagged " +
-                                                 quotedText(copied.tag) + ", not " + quotedText(rule.tag));
-                    const bool carries = rule.carries.empty() ||
-                                         std::any_of(copied.components.begin(), copied.components.end(),
-                                                     [&](const auto& c) { return c.componentClass->is(rule.carries); });
+                        fault(scene, object,
+                              field + " points at " + objectWhere(scene, target) + ", tagged " +
+                                  quotedText(copied.tag) + ", not " + quotedText(rule.tag));
+                    const bool carries =
+                        rule.carries.empty() ||
+                        std::any_of(copied.components.begin(), copied.components.end(),
+                                    [&](const auto& c) { return c.componentClass->is(rule.carries); });
                     if (!carries)
-                        fault(scene, object, field + " points at " + objectWhere(scene, target) + ", which carries no " +
-                                                 rule.carries);
+                        fault(scene, object,
+                              field + " points at " + objectWhere(scene, target) + ", which carries no " +
+                                  rule.carries);
                 }
             });
     }
@@ -274,8 +309,9 @@ private:
                 if (!targets) return;
                 for (std::size_t target : *targets)
                     if (scene.objects[target].active)
-                        fault(scene, object, "field " + quotedText(rule.field) + " points at " + objectWhere(scene, target) +
-                                                 ", which starts shown; it must start hidden");
+                        fault(scene, object,
+                              "field " + quotedText(rule.field) + " points at " + objectWhere(scene, target) +
+                                  ", which starts shown; it must start hidden");
             });
     }
 
@@ -294,22 +330,27 @@ private:
                     checkAssetName(scene, object, "field " + quotedText(rule.field), rule.kind, *name);
             });
         for (const Material& material : scene.materials)
-            if (!material.picture.empty() && assets_.count("pictures") && !assets_["pictures"].count(material.picture))
-                fault(scene, "material " + quotedText(material.name) + " names the unknown picture " + quotedText(material.picture));
+            if (!material.picture.empty() && assets_.count("pictures") &&
+                !assets_["pictures"].count(material.picture))
+                fault(scene, "material " + quotedText(material.name) + " names the unknown picture " +
+                                 quotedText(material.picture));
         for (std::size_t o = 0; o < scene.objects.size(); ++o)
             for (const ComponentDescription& component : scene.objects[o].components)
-                for (const FieldDescription& field : component.fields) checkMaterialArray(scene, o, field);
+                for (const FieldDescription& field : component.fields)
+                    checkMaterialArray(scene, o, field);
     }
 
-    void checkMaterialArray(const SceneDescription& scene, std::size_t object, const FieldDescription& field) {
+    void checkMaterialArray(const SceneDescription& scene, std::size_t object,
+                            const FieldDescription& field) {
         const auto* names = std::get_if<std::vector<std::string>>(&field.value);
         if (!names || rules_.materialArrayMarker.empty() ||
             field.info->name.find(rules_.materialArrayMarker) == std::string::npos)
             return;
         const std::string what = "field " + quotedText(field.info->name);
         if (names->size() != rules_.materialArraySize)
-            fault(scene, object, what + " has " + std::to_string(names->size()) + " entries, not " +
-                                     std::to_string(rules_.materialArraySize) + " (one per skin)");
+            fault(scene, object,
+                  what + " has " + std::to_string(names->size()) + " entries, not " +
+                      std::to_string(rules_.materialArraySize) + " (one per skin)");
         for (std::size_t i = 0; i < names->size(); ++i)
             checkAssetName(scene, object, what + " entry " + std::to_string(i), "materials", (*names)[i]);
     }
@@ -320,21 +361,25 @@ private:
                 for (const FieldDescription& field : component.fields)
                     if (const auto* list = std::get_if<std::vector<BindingDescription>>(&field.value))
                         for (std::size_t b = 0; b < list->size(); ++b)
-                            checkBinding(scene, index, o, "field " + quotedText(field.info->name) + " entry " +
-                                                              std::to_string(b), (*list)[b]);
+                            checkBinding(
+                                scene, index, o,
+                                "field " + quotedText(field.info->name) + " entry " + std::to_string(b),
+                                (*list)[b]);
     }
 
     void checkBinding(const SceneDescription& scene, int index, std::size_t object, const std::string& what,
                       const BindingDescription& binding) {
         if (!binding.component) return;
-        const ComponentClass& target = *scene.objects[binding.object].components[*binding.component].componentClass;
+        const ComponentClass& target =
+            *scene.objects[binding.object].components[*binding.component].componentClass;
         for (const auto& rule : rules_.navigation) {
             if (!target.is(rule.className) || binding.operation != rule.operation) continue;
             const int lands = index + rule.step;
             if (lands >= 0 && lands < static_cast<int>(scenes_.size())) continue;
-            fault(scene, object, what + ": " + rule.className + "." + rule.operation + " loads scene " +
-                                     std::to_string(lands) + ", but the list holds scenes 0 to " +
-                                     std::to_string(scenes_.size() - 1));
+            fault(scene, object,
+                  what + ": " + rule.className + "." + rule.operation + " loads scene " +
+                      std::to_string(lands) + ", but the list holds scenes 0 to " +
+                      std::to_string(scenes_.size() - 1));
         }
     }
 
@@ -349,11 +394,13 @@ private:
             const auto& scene = scenes_[i].description;
             if (!scene || !isPlayScene(*scene)) continue;
             if (!music)
-                fault(*scene, "a play scene, but no scene creates the music object (a " + rules_.musicClass + ")");
+                fault(*scene,
+                      "a play scene, but no scene creates the music object (a " + rules_.musicClass + ")");
             else if (*music >= i)
-                fault(*scene, "a play scene (scene " + std::to_string(i) + ") loaded before the music object (a " +
-                                  rules_.musicClass + ") is created in " + scenes_[*music].description->fileName +
-                                  " (scene " + std::to_string(*music) + ")");
+                fault(*scene, "a play scene (scene " + std::to_string(i) +
+                                  ") loaded before the music object (a " + rules_.musicClass +
+                                  ") is created in " + scenes_[*music].description->fileName + " (scene " +
+                                  std::to_string(*music) + ")");
         }
     }
 

@@ -2,12 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Colour.h"
 #include "engine/core/ComponentClass.h"
@@ -38,9 +37,9 @@ struct BindingDescription {
 };
 
 /// A field's value; the alternative's index is the field's FieldKind.
-using FieldValue = std::variant<float, int, bool, std::string, glm::vec3, Colour, ObjectSlot,
-                                std::optional<ComponentSlot>, std::vector<std::string>, std::vector<ObjectSlot>,
-                                std::vector<BindingDescription>>;
+using FieldValue =
+    std::variant<float, int, bool, std::string, glm::vec3, Colour, ObjectSlot, std::optional<ComponentSlot>,
+                 std::vector<std::string>, std::vector<ObjectSlot>, std::vector<BindingDescription>>;
 
 /// One field set by the scene author.
 struct FieldDescription {

@@ -2,11 +2,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Assert.h"
 #include "engine/core/ClickBinding.h"
@@ -40,15 +39,22 @@ std::string quotedText(std::string_view text) {
 /// What the author wrote, short enough for a one-line message (never a deep dump).
 std::string shown(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return value.get<bool>() ? "true" : "false";
-        case Json::value_t::string: return quotedText(value.get_ref<const std::string&>());
-        case Json::value_t::array: return value.empty() ? "an empty list" : "a list";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
+        case Json::value_t::string:
+            return quotedText(value.get_ref<const std::string&>());
+        case Json::value_t::array:
+            return value.empty() ? "an empty list" : "a list";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return value.dump();
-        default: return "something else";
+        case Json::value_t::number_float:
+            return value.dump();
+        default:
+            return "something else";
     }
 }
 
@@ -83,34 +89,54 @@ std::optional<int> asInt(const Json& value) {
     return static_cast<int>(*number);
 }
 
-std::string idText(ObjectId id) { return numberText(static_cast<long long>(id)); }
+std::string idText(ObjectId id) {
+    return numberText(static_cast<long long>(id));
+}
 
-std::string indexText(std::size_t index) { return numberText(static_cast<long long>(index)); }
+std::string indexText(std::size_t index) {
+    return numberText(static_cast<long long>(index));
+}
 
 const char* expectation(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Float: return "a number";
-        case FieldKind::Int: return "a whole number";
-        case FieldKind::Bool: return "true or false";
-        case FieldKind::String: return "a string";
-        case FieldKind::Vec3: return "[x, y, z]";
-        case FieldKind::Colour: return "a colour \"#RRGGBB\" or [r, g, b, a] in 0..1";
-        case FieldKind::ObjectRef: return "an object id or null";
-        case FieldKind::ComponentRef: return "{\"object\": id, \"component\": \"Class\"} or null";
-        case FieldKind::StringList: return "a list of strings";
-        case FieldKind::ObjectRefList: return "a list of object ids";
-        case FieldKind::ClickBindings: return "a list of click bindings";
+        case FieldKind::Float:
+            return "a number";
+        case FieldKind::Int:
+            return "a whole number";
+        case FieldKind::Bool:
+            return "true or false";
+        case FieldKind::String:
+            return "a string";
+        case FieldKind::Vec3:
+            return "[x, y, z]";
+        case FieldKind::Colour:
+            return "a colour \"#RRGGBB\" or [r, g, b, a] in 0..1";
+        case FieldKind::ObjectRef:
+            return "an object id or null";
+        case FieldKind::ComponentRef:
+            return "{\"object\": id, \"component\": \"Class\"} or null";
+        case FieldKind::StringList:
+            return "a list of strings";
+        case FieldKind::ObjectRefList:
+            return "a list of object ids";
+        case FieldKind::ClickBindings:
+            return "a list of click bindings";
     }
     return "something else";
 }
 
 const char* argumentExpectation(ArgumentKind kind) {
     switch (kind) {
-        case ArgumentKind::None: return "no argument";
-        case ArgumentKind::Int: return "a whole number";
-        case ArgumentKind::Float: return "a number";
-        case ArgumentKind::String: return "a string";
-        case ArgumentKind::Bool: return "true or false";
+        case ArgumentKind::None:
+            return "no argument";
+        case ArgumentKind::Int:
+            return "a whole number";
+        case ArgumentKind::Float:
+            return "a number";
+        case ArgumentKind::String:
+            return "a string";
+        case ArgumentKind::Bool:
+            return "true or false";
     }
     return "something else";
 }
@@ -143,16 +169,19 @@ class DuplicateKeyWatch {
 public:
     bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-            case Json::parse_event_t::object_start: open_.emplace_back(); break;
+            case Json::parse_event_t::object_start:
+                open_.emplace_back();
+                break;
             case Json::parse_event_t::object_end:
                 if (!open_.empty()) open_.pop_back();
                 break;
             case Json::parse_event_t::key:
-                if (!open_.empty() && parsed.is_string() && !open_.back().insert(parsed.get<std::string>()).second &&
-                    duplicate_.empty())
+                if (!open_.empty() && parsed.is_string() &&
+                    !open_.back().insert(parsed.get<std::string>()).second && duplicate_.empty())
                     duplicate_ = parsed.get<std::string>();
                 break;
-            default: break;
+            default:
+                break;
         }
         return true;
     }
@@ -178,7 +207,8 @@ public:
         const Json* objects = optional(root, "objects");
         if (!objects || !objects->is_array()) fail("", "\"objects\" expects a list of objects");
         readIdentities(*objects);
-        for (std::size_t i = 0; i < objects->size(); ++i) readObject((*objects)[i], i);
+        for (std::size_t i = 0; i < objects->size(); ++i)
+            readObject((*objects)[i], i);
         checkParents();
         return std::move(scene_);
     }
@@ -200,14 +230,17 @@ private:
                 why.erase(0, end + 2);
             fail("", "not JSON: " + why);
         }
-        if (!watch.duplicate().empty()) fail("", "the key " + quotedText(watch.duplicate()) + " appears twice in one object");
+        if (!watch.duplicate().empty())
+            fail("", "the key " + quotedText(watch.duplicate()) + " appears twice in one object");
         return root;
     }
 
-    void onlyKeys(const Json& object, const std::string& where, std::initializer_list<std::string_view> keys) const {
+    void onlyKeys(const Json& object, const std::string& where,
+                  std::initializer_list<std::string_view> keys) const {
         for (const auto& [key, value] : object.items()) {
             bool known = false;
-            for (std::string_view allowed : keys) known = known || key == allowed;
+            for (std::string_view allowed : keys)
+                known = known || key == allowed;
             if (!known) fail(where, "unknown key " + quotedText(key));
         }
     }
@@ -220,17 +253,19 @@ private:
     std::string requiredString(const Json& object, const char* key, const std::string& where) const {
         const Json* value = optional(object, key);
         if (!value) fail(where, "\"" + std::string(key) + "\" is missing");
-        if (!value->is_string()) fail(where, "\"" + std::string(key) + "\" expects a string, got " + shown(*value));
+        if (!value->is_string())
+            fail(where, "\"" + std::string(key) + "\" expects a string, got " + shown(*value));
         return value->get<std::string>();
     }
 
     template <class Read>
-    auto readKey(const Json& object, const char* key, const std::string& where, const char* expects, Read read) const
-        -> std::optional<typename decltype(read(object))::value_type> {
+    auto readKey(const Json& object, const char* key, const std::string& where, const char* expects,
+                 Read read) const -> std::optional<typename decltype(read(object))::value_type> {
         const Json* value = optional(object, key);
         if (!value) return std::nullopt;
         auto result = read(*value);
-        if (!result) fail(where, "\"" + std::string(key) + "\" expects " + expects + ", got " + shown(*value));
+        if (!result)
+            fail(where, "\"" + std::string(key) + "\" expects " + expects + ", got " + shown(*value));
         return result;
     }
 
@@ -278,7 +313,9 @@ private:
             object.id = *number;
             object.name = requiredString(entry, "name", "object " + idText(object.id));
             const auto [existing, added] = slots_.emplace(object.id, i);
-            if (!added) fail(objectWhere(i), "id " + idText(object.id) + " is already used by " + objectWhere(existing->second));
+            if (!added)
+                fail(objectWhere(i),
+                     "id " + idText(object.id) + " is already used by " + objectWhere(existing->second));
             readClasses(entry, i);
         }
     }
@@ -303,17 +340,25 @@ private:
         ObjectDescription& object = scene_.objects[index];
         const std::string where = objectWhere(index);
         onlyKeys(entry, where,
-                 {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "persistent", "components"});
+                 {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "persistent",
+                  "components"});
         if (optional(entry, "tag")) object.tag = requiredString(entry, "tag", where);
-        const auto asBool = [](const Json& value) { return value.is_boolean() ? std::optional(value.get<bool>()) : std::nullopt; };
+        const auto asBool = [](const Json& value) {
+            return value.is_boolean() ? std::optional(value.get<bool>()) : std::nullopt;
+        };
         if (auto active = readKey(entry, "active", where, "true or false", asBool)) object.active = *active;
-        if (auto persistent = readKey(entry, "persistent", where, "true or false", asBool)) object.persistent = *persistent;
-        if (auto position = readKey(entry, "position", where, "[x, y, z]", asVec3)) object.position = *position;
-        if (auto rotation = readKey(entry, "rotation", where, "[x, y, z] in degrees", asVec3)) object.rotation = *rotation;
+        if (auto persistent = readKey(entry, "persistent", where, "true or false", asBool))
+            object.persistent = *persistent;
+        if (auto position = readKey(entry, "position", where, "[x, y, z]", asVec3))
+            object.position = *position;
+        if (auto rotation = readKey(entry, "rotation", where, "[x, y, z] in degrees", asVec3))
+            object.rotation = *rotation;
         if (auto scale = readKey(entry, "scale", where, "[x, y, z]", asVec3)) object.scale = *scale;
-        if (const Json* parent = optional(entry, "parent")) object.parent = objectSlot(*parent, where, "\"parent\"");
+        if (const Json* parent = optional(entry, "parent"))
+            object.parent = objectSlot(*parent, where, "\"parent\"");
         if (const Json* components = optional(entry, "components"))
-            for (std::size_t c = 0; c < components->size(); ++c) readComponent((*components)[c], index, c);
+            for (std::size_t c = 0; c < components->size(); ++c)
+                readComponent((*components)[c], index, c);
     }
 
     /// An id (or null) as a place in the object list; a dangling id is refused.
@@ -322,7 +367,8 @@ private:
         const auto id = asInteger(value);
         if (!id) fail(where, what + " expects an object id or null, got " + shown(value));
         const auto found = slots_.find(*id);
-        if (found == slots_.end()) fail(where, what + " refers to object " + idText(*id) + ", which is not in the scene");
+        if (found == slots_.end())
+            fail(where, what + " refers to object " + idText(*id) + ", which is not in the scene");
         return found->second;
     }
 
@@ -344,7 +390,8 @@ private:
                 at = scene_.objects[*at].parent;
             }
             if (at && state[*at] == 1) fail(objectWhere(*at), "its parent chain loops back to it");
-            for (std::size_t walked : chain) state[walked] = 2;
+            for (std::size_t walked : chain)
+                state[walked] = 2;
         }
     }
 
@@ -357,7 +404,8 @@ private:
         const std::string position = where + ": component " + componentClass.name;
         onlyKeys(entry, position, {"class", "enabled", "fields"});
         if (const Json* enabled = optional(entry, "enabled")) {
-            if (!enabled->is_boolean()) fail(position, "\"enabled\" expects true or false, got " + shown(*enabled));
+            if (!enabled->is_boolean())
+                fail(position, "\"enabled\" expects true or false, got " + shown(*enabled));
             component.enabled = enabled->get<bool>();
         }
         const Json* fields = optional(entry, "fields");
@@ -372,7 +420,9 @@ private:
 
     FieldValue readField(const FieldInfo& info, const Json& value, const std::string& where) const {
         const std::string field = "field " + quotedText(info.name);
-        auto wrong = [&]() { fail(where, field + " expects " + expectation(info.kind) + ", got " + shown(value)); };
+        auto wrong = [&]() {
+            fail(where, field + " expects " + expectation(info.kind) + ", got " + shown(value));
+        };
         switch (info.kind) {
             case FieldKind::Float:
                 if (auto number = asFloat(value)) return *number;
@@ -392,7 +442,8 @@ private:
             case FieldKind::Colour:
                 if (auto colour = asColour(value)) return *colour;
                 break;
-            case FieldKind::ObjectRef: return objectSlot(value, where, field);
+            case FieldKind::ObjectRef:
+                return objectSlot(value, where, field);
             case FieldKind::ComponentRef:
                 if (value.is_null()) return std::optional<ComponentSlot>();
                 if (value.is_object()) return std::optional(componentSlot(info, value, where, field));
@@ -421,7 +472,8 @@ private:
         return list;
     }
 
-    std::vector<ObjectSlot> objectSlots(const Json& value, const std::string& where, const std::string& field) const {
+    std::vector<ObjectSlot> objectSlots(const Json& value, const std::string& where,
+                                        const std::string& field) const {
         std::vector<ObjectSlot> slots;
         for (std::size_t i = 0; i < value.size(); ++i)
             slots.push_back(objectSlot(value[i], where, field + " entry " + indexText(i)));
@@ -444,19 +496,21 @@ private:
         const ObjectSlot target = objectSlot(*object, where, field);
         std::string className = info.refClass;
         if (const Json* component = optional(value, "component")) {
-            if (!component->is_string()) fail(where, field + " \"component\" expects a class name, got " + shown(*component));
+            if (!component->is_string())
+                fail(where, field + " \"component\" expects a class name, got " + shown(*component));
             className = component->get<std::string>();
         }
         const auto found = findComponent(*target, className);
         if (!found) fail(where, field + " refers to " + objectWhere(*target) + ", which has no " + className);
         const ComponentClass& foundClass = *scene_.objects[*target].components[*found].componentClass;
         if (!foundClass.is(info.refClass))
-            fail(where, field + " expects a " + info.refClass + ", but the " + className + " on " + objectWhere(*target) +
-                            " is a " + foundClass.name);
+            fail(where, field + " expects a " + info.refClass + ", but the " + className + " on " +
+                            objectWhere(*target) + " is a " + foundClass.name);
         return {*target, *found};
     }
 
-    std::vector<BindingDescription> bindings(const Json& value, const std::string& where, const std::string& field) const {
+    std::vector<BindingDescription> bindings(const Json& value, const std::string& where,
+                                             const std::string& field) const {
         std::vector<BindingDescription> list;
         for (std::size_t i = 0; i < value.size(); ++i)
             list.push_back(binding(value[i], where, field + " entry " + indexText(i)));
@@ -465,8 +519,9 @@ private:
 
     BindingDescription binding(const Json& entry, const std::string& where, const std::string& what) const {
         if (!entry.is_object())
-            fail(where, what + " expects {\"object\": id, \"component\": \"Class\", \"operation\": \"Name\"}, got " +
-                            shown(entry));
+            fail(where,
+                 what + " expects {\"object\": id, \"component\": \"Class\", \"operation\": \"Name\"}, got " +
+                     shown(entry));
         onlyKeys(entry, where + ": " + what, {"object", "component", "operation", "argument"});
         BindingDescription result;
         const Json* object = optional(entry, "object");
@@ -485,14 +540,19 @@ private:
             result.argument = argument->get<bool>();
             return result;
         }
-        if (!component->is_string()) fail(where, what + " \"component\" expects a class name, got " + shown(*component));
+        if (!component->is_string())
+            fail(where, what + " \"component\" expects a class name, got " + shown(*component));
         const std::string className = component->get<std::string>();
         result.component = findComponent(result.object, className);
-        if (!result.component) fail(where, what + " refers to " + objectWhere(result.object) + ", which has no " + className);
-        const ComponentClass& target = *scene_.objects[result.object].components[*result.component].componentClass;
+        if (!result.component)
+            fail(where, what + " refers to " + objectWhere(result.object) + ", which has no " + className);
+        const ComponentClass& target =
+            *scene_.objects[result.object].components[*result.component].componentClass;
         const OperationInfo* operation = target.operation(result.operation);
-        if (!operation) fail(where, what + ": " + target.name + " has no operation " + quotedText(result.operation));
-        result.argument = bindingArgument(*operation, argument, where, what + ": " + target.name + "." + operation->name);
+        if (!operation)
+            fail(where, what + ": " + target.name + " has no operation " + quotedText(result.operation));
+        result.argument =
+            bindingArgument(*operation, argument, where, what + ": " + target.name + "." + operation->name);
         return result;
     }
 
@@ -520,7 +580,8 @@ private:
             case ArgumentKind::Bool:
                 if (argument->is_boolean()) return argument->get<bool>();
                 break;
-            case ArgumentKind::None: break;
+            case ArgumentKind::None:
+                break;
         }
         wrong();
         return std::monostate{};
@@ -549,25 +610,40 @@ void assign(const FieldDescription& field, Component& component, const Built& bu
         ref.reset(built.objects[slot->object]->ref(), built.components[slot->object][slot->component]->id());
     };
     switch (field.info->kind) {
-        case FieldKind::Float: *static_cast<float*>(address) = std::get<float>(field.value); break;
-        case FieldKind::Int: *static_cast<int*>(address) = std::get<int>(field.value); break;
-        case FieldKind::Bool: *static_cast<bool*>(address) = std::get<bool>(field.value); break;
-        case FieldKind::String: *static_cast<std::string*>(address) = std::get<std::string>(field.value); break;
-        case FieldKind::Vec3: *static_cast<glm::vec3*>(address) = std::get<glm::vec3>(field.value); break;
-        case FieldKind::Colour: *static_cast<Colour*>(address) = std::get<Colour>(field.value); break;
+        case FieldKind::Float:
+            *static_cast<float*>(address) = std::get<float>(field.value);
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(address) = std::get<int>(field.value);
+            break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(address) = std::get<bool>(field.value);
+            break;
+        case FieldKind::String:
+            *static_cast<std::string*>(address) = std::get<std::string>(field.value);
+            break;
+        case FieldKind::Vec3:
+            *static_cast<glm::vec3*>(address) = std::get<glm::vec3>(field.value);
+            break;
+        case FieldKind::Colour:
+            *static_cast<Colour*>(address) = std::get<Colour>(field.value);
+            break;
         case FieldKind::ObjectRef:
             *static_cast<ObjectRef*>(address) = built.object(std::get<ObjectSlot>(field.value));
             break;
         case FieldKind::ComponentRef:
-            componentRef(*static_cast<ComponentRefBase*>(address), std::get<std::optional<ComponentSlot>>(field.value));
+            componentRef(*static_cast<ComponentRefBase*>(address),
+                         std::get<std::optional<ComponentSlot>>(field.value));
             break;
         case FieldKind::StringList:
-            *static_cast<std::vector<std::string>*>(address) = std::get<std::vector<std::string>>(field.value);
+            *static_cast<std::vector<std::string>*>(address) =
+                std::get<std::vector<std::string>>(field.value);
             break;
         case FieldKind::ObjectRefList: {
             auto& list = *static_cast<std::vector<ObjectRef>*>(address);
             list.clear();
-            for (const ObjectSlot& slot : std::get<std::vector<ObjectSlot>>(field.value)) list.push_back(built.object(slot));
+            for (const ObjectSlot& slot : std::get<std::vector<ObjectSlot>>(field.value))
+                list.push_back(built.object(slot));
             break;
         }
         case FieldKind::ClickBindings: {
@@ -576,7 +652,9 @@ void assign(const FieldDescription& field, Component& component, const Built& bu
             for (const BindingDescription& binding : std::get<std::vector<BindingDescription>>(field.value)) {
                 ClickBinding made;
                 const ObjectRef target = built.objects[binding.object]->ref();
-                made.target.reset(target, binding.component ? built.components[binding.object][*binding.component]->id() : 0);
+                made.target.reset(target, binding.component
+                                              ? built.components[binding.object][*binding.component]->id()
+                                              : 0);
                 made.operation = binding.operation;
                 made.argument = binding.argument;
                 list.push_back(std::move(made));
@@ -588,7 +666,8 @@ void assign(const FieldDescription& field, Component& component, const Built& bu
 
 }  // namespace
 
-std::optional<SceneDescription> parseScene(std::string_view text, std::string_view fileName, std::string& error) {
+std::optional<SceneDescription> parseScene(std::string_view text, std::string_view fileName,
+                                           std::string& error) {
     try {
         SceneDescription scene = SceneParser(fileName).parse(text);
         error.clear();
@@ -603,7 +682,8 @@ std::optional<SceneDescription> parseScene(std::string_view text, std::string_vi
 }
 
 void buildScene(const SceneDescription& scene, World& world) {
-    for (const Material& material : scene.materials) MaterialLibrary::instance().add(material);
+    for (const Material& material : scene.materials)
+        MaterialLibrary::instance().add(material);
     Built built;
     built.objects.reserve(scene.objects.size());
     built.components.resize(scene.objects.size());
@@ -621,12 +701,14 @@ void buildScene(const SceneDescription& scene, World& world) {
         built.objects.push_back(&object);
     }
     for (std::size_t i = 0; i < scene.objects.size(); ++i)
-        if (const ObjectSlot& parent = scene.objects[i].parent) built.objects[i]->setParent(built.objects[*parent], false);
+        if (const ObjectSlot& parent = scene.objects[i].parent)
+            built.objects[i]->setParent(built.objects[*parent], false);
     for (std::size_t i = 0; i < scene.objects.size(); ++i) {
         const auto& components = scene.objects[i].components;
         for (std::size_t c = 0; c < components.size(); ++c) {
             Component& component = *built.components[i][c];
-            for (const FieldDescription& field : components[c].fields) assign(field, component, built);
+            for (const FieldDescription& field : components[c].fields)
+                assign(field, component, built);
             if (!components[c].enabled) component.setEnabled(false);
         }
     }

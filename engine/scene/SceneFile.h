@@ -13,7 +13,8 @@ class World;
 /// Reads a scene file's text (format: docs/scene-format.md) and checks every class, field, value
 /// and reference in it. On a fault, returns nothing and sets `error` to one line naming the file,
 /// the object and the field; it never builds anything.
-std::optional<SceneDescription> parseScene(std::string_view text, std::string_view fileName, std::string& error);
+std::optional<SceneDescription> parseScene(std::string_view text, std::string_view fileName,
+                                           std::string& error);
 
 /// Creates the scene's objects in `world` and registers its materials. Call it from a scene list
 /// builder, during a scene load: the load attaches and wakes the components after every field is set.

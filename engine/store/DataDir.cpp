@@ -21,6 +21,8 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::path(".") / ".dashfield";
 }
 
-std::filesystem::path settingsFile(const std::filesystem::path& dataDir) { return dataDir / "settings.db"; }
+std::filesystem::path settingsFile(const std::filesystem::path& dataDir) {
+    return dataDir / "settings.db";
+}
 
 }  // namespace dash

@@ -4,7 +4,8 @@
 
 namespace dash {
 
-/// Where the game keeps its files: $XDG_DATA_HOME/dashfield, else ~/.local/share/dashfield, else ./.dashfield.
+/// Where the game keeps its files: $XDG_DATA_HOME/dashfield, else ~/.local/share/dashfield, else
+/// ./.dashfield.
 std::filesystem::path defaultDataDir();
 
 /// The settings store inside a data directory.

@@ -52,7 +52,8 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file
     for (const char* suffix : kSuffixes) {
         const auto from = withSuffix(file, suffix);
         std::error_code error;
-        if (std::filesystem::symlink_status(from, error).type() == std::filesystem::file_type::not_found) continue;
+        if (std::filesystem::symlink_status(from, error).type() == std::filesystem::file_type::not_found)
+            continue;
         std::filesystem::rename(from, withSuffix(kept, suffix), error);
         if (error) {
             *why = "cannot rename " + from.string() + ": " + error.message();

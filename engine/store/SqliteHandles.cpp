@@ -4,9 +4,13 @@
 
 namespace dash {
 
-void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+void SqliteCloser::operator()(sqlite3* db) const noexcept {
+    sqlite3_close_v2(db);
+}
 
-void SqliteFinalizer::operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+void SqliteFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_finalize(statement);
+}
 
 SqliteStatement prepareStatement(sqlite3* db, std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
@@ -24,7 +28,8 @@ int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 std::string_view columnText(sqlite3_stmt* statement, int column) {
     const auto* bytes = sqlite3_column_text(statement, column);
     if (bytes == nullptr) return {};
-    return {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+    return {reinterpret_cast<const char*>(bytes),
+            static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
 void rewind(sqlite3_stmt* statement) {

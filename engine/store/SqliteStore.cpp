@@ -36,7 +36,8 @@ int waitForWriteLock(void*, int attempt) {
     constexpr int kFinePolls = 100;
     constexpr int kCoarsePolls = 100;
     if (attempt >= kFinePolls + kCoarsePolls) return 0;
-    std::this_thread::sleep_for(attempt < kFinePolls ? std::chrono::microseconds(50) : std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(attempt < kFinePolls ? std::chrono::microseconds(50)
+                                                     : std::chrono::milliseconds(10));
     return 1;
 }
 
@@ -101,8 +102,8 @@ int checkShape(sqlite3* db, std::string* wrong) {
 
 Opened openChecked(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteDb db(raw);
     if (rc != SQLITE_OK) return fromError(raw, rc);
     sqlite3_busy_handler(raw, waitForWriteLock, nullptr);
@@ -124,7 +125,8 @@ Opened openChecked(const std::filesystem::path& file) {
     if (rc != SQLITE_ROW) return fromError(raw, rc);
     if (mode != "wal") return Opened{nullptr, {}, "the file system refuses write-ahead logging"};
     // Autocheckpoints would run inside a game write and stall the frame; WalCheckpointer does them.
-    rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
+                      nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kMarkLayout, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fromError(raw, rc);
@@ -138,7 +140,8 @@ int onCommit(void* checkpointer, sqlite3*, const char*, int logPages) {
 }
 
 SqliteStore::Entry entryFrom(sqlite3_stmt* row, std::string_view key, int kindColumn) {
-    return {std::string(key), columnText(row, kindColumn) == "int", std::string(columnText(row, kindColumn + 1))};
+    return {std::string(key), columnText(row, kindColumn) == "int",
+            std::string(columnText(row, kindColumn + 1))};
 }
 
 }  // namespace
@@ -177,15 +180,16 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
         opened = openChecked(file);
     }
     if (!opened.db) {
-        *report = "settings store " + file.string() + " cannot be opened (" + opened.damage + opened.failure + ")" +
-                  (kept.empty() ? "" : "; the damaged one was kept as " + kept);
+        *report = "settings store " + file.string() + " cannot be opened (" + opened.damage + opened.failure +
+                  ")" + (kept.empty() ? "" : "; the damaged one was kept as " + kept);
         return nullptr;
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(opened.db)));
-    if (!store->readInt_ || !store->readString_ || !store->writeInt_ || !store->writeString_ || !store->get_ ||
-        !store->list_ || !store->reset_) {
-        *report = "settings store " + file.string() + " cannot be opened (" + sqlite3_errmsg(store->db_.get()) + ")" +
+    if (!store->readInt_ || !store->readString_ || !store->writeInt_ || !store->writeString_ ||
+        !store->get_ || !store->list_ || !store->reset_) {
+        *report = "settings store " + file.string() + " cannot be opened (" +
+                  sqlite3_errmsg(store->db_.get()) + ")" +
                   (kept.empty() ? "" : "; the damaged one was kept as " + kept);
         return nullptr;
     }
@@ -195,8 +199,10 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
         // Installed after wal_autocheckpoint=0, which would otherwise remove it.
         sqlite3_wal_hook(store->db_.get(), onCommit, store->checkpointer_.get());
     } else {
-        std::fprintf(stderr, "settings store %s: no background checkpoint (%s); the log is folded back at scene loads\n",
-                     file.c_str(), why.c_str());
+        std::fprintf(
+            stderr,
+            "settings store %s: no background checkpoint (%s); the log is folded back at scene loads\n",
+            file.c_str(), why.c_str());
     }
     return store;
 }
@@ -206,12 +212,14 @@ SqliteStore::SqliteStore(std::filesystem::path file, SqliteDb db)
       db_(std::move(db)),
       readInt_(prepareStatement(db_.get(), "SELECT value FROM settings WHERE key = ?1 AND kind = 'int'")),
       readString_(prepareStatement(db_.get(), "SELECT value FROM settings WHERE key = ?1 AND kind = 'text'")),
-      writeInt_(prepareStatement(db_.get(),
-                                 "INSERT INTO settings (key, kind, value) VALUES (?1, 'int', ?2)"
-                                 " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value")),
-      writeString_(prepareStatement(db_.get(),
-                                    "INSERT INTO settings (key, kind, value) VALUES (?1, 'text', ?2)"
-                                    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value")),
+      writeInt_(
+          prepareStatement(db_.get(),
+                           "INSERT INTO settings (key, kind, value) VALUES (?1, 'int', ?2)"
+                           " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value")),
+      writeString_(
+          prepareStatement(db_.get(),
+                           "INSERT INTO settings (key, kind, value) VALUES (?1, 'text', ?2)"
+                           " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value")),
       get_(prepareStatement(db_.get(), "SELECT kind, value FROM settings WHERE key = ?1")),
       list_(prepareStatement(db_.get(), "SELECT key, kind, value FROM settings ORDER BY key")),
       reset_(prepareStatement(db_.get(), "DELETE FROM settings")) {}
@@ -282,8 +290,9 @@ bool SqliteStore::commit(sqlite3_stmt* statement, const char* what, std::string_
 }
 
 void SqliteStore::reportFailure(const char* what, std::string_view key) {
-    std::fprintf(stderr, "settings store %s: could not %s %.*s (%s)\n", file_.c_str(), what,
-                 static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_.get()));
+    const std::string line = "settings store " + file_.string() + ": could not " + what + " " +
+                             std::string(key) + " (" + sqlite3_errmsg(db_.get()) + ")\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 void SqliteStore::setWriteObserver(WriteObserver observer) {

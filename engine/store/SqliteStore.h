@@ -40,9 +40,13 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    /// The stored integer, or fallback (absent key, or a string under it).
     int readInt(std::string_view key, int fallback) override;
+    /// Commits value under key before returning; a failure is logged on stderr, never thrown.
     void writeInt(std::string_view key, int value) override;
+    /// The stored string, or fallback (absent key, or an integer under it).
     std::string readString(std::string_view key, std::string_view fallback) override;
+    /// Commits value under key before returning; a failure is logged on stderr, never thrown.
     void writeString(std::string_view key, std::string_view value) override;
 
     /// Sets the one observer of committed writes (it may read the store; empty function to clear).

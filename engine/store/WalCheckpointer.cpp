@@ -18,8 +18,8 @@ constexpr auto kRetryDelay = std::chrono::milliseconds(100);
 
 }  // namespace
 
-std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::path& file, const char* restartSql,
-                                                        std::string* why) {
+std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::path& file,
+                                                        const char* restartSql, std::string* why) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteDb db(raw);
@@ -31,7 +31,6 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::start(const std::filesystem::p
     // In WAL mode the checkpoint is where the syncs happen; NORMAL keeps the file whole through a power cut.
     sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     SqliteStatement restart = prepareStatement(raw, restartSql);
-
     if (!restart) {
         *why = sqlite3_errmsg(raw);
         return nullptr;

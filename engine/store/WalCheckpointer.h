@@ -39,7 +39,7 @@ private:
     SqliteDb db_;
     SqliteStatement restart_;
     std::string file_;
-    int requestedAt_ = 0;  // log size at the last request; writer thread only
+    int requestedAt_ = 0;               // log size at the last request; writer thread only
     std::atomic<unsigned> commits_{0};  // game commits so far
     bool startedOver_ = false;          // the log holds only our own write...
     unsigned commitsAtStartOver_ = 0;   // ...unless the game committed since

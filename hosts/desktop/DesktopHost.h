@@ -15,6 +15,8 @@ struct DesktopOptions {
     double screenshotAt = -1;
     long frames = -1;
     std::filesystem::path dataDir;
+    /// Prints frame-time figures (median, 99th percentile, share of each part) at exit; DASH_PROFILE=1 too.
+    bool profile = false;
 };
 
 /// Runs the game in a window until the player quits (or --frames / the screenshot ends it). Returns the exit code.

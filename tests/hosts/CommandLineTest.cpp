@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/hosts/RunDashfield.h"
 
 namespace dash::test {
@@ -107,6 +109,31 @@ TEST(CommandLine, MalformedInputScriptIsRefusedWithItsLine) {
     const RunResult missing = runDashfield({"play", "--headless", "--input", (dir / "none.txt").string()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_THAT(missing.err, HasSubstr("none.txt: cannot read the input script (no such file)"));
+}
+
+// Through the real binary and the game's own content: standard output holds the trace and nothing else.
+TEST(CommandLine, HeadlessRunPrintsOnlyTheTrace) {
+    if (!std::filesystem::exists(std::filesystem::path(DASH_SOURCE_DIR) / "content" / "scenes" / "list.json"))
+        GTEST_SKIP() << "the game's scene files are not in this tree yet";
+    TempDir data;
+    const RunResult run = runDashfield({"play", "--headless", "--seconds", "2", "--dt", "0.05", "--seed", "3",
+                                        "--trace", "-", "--data-dir", data.path().string()},
+                                       {std::string("DASH_CONTENT_DIR=") + DASH_SOURCE_DIR + "/content"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_GE(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(event.is_object()) << line;
+        for (const char* key : {"t", "frame", "scene", "event"})
+            EXPECT_TRUE(event.contains(key)) << line;
+    }
+    const nlohmann::json first = nlohmann::json::parse(lines.front());
+    EXPECT_EQ(first["event"], "scene.load");
+    EXPECT_EQ(first["index"], 0);
+    const nlohmann::json summary = nlohmann::json::parse(lines.back());
+    EXPECT_EQ(summary["event"], "summary");
+    EXPECT_LE(summary["frames"].get<int>(), 40);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ private:
 };
 
 TEST(Frame, HooksRunInTheFrameOrder) {
+    std::vector<std::string> journal;  // outlives the world, whose end the probes note
     World world;
-    std::vector<std::string> journal;
     Object& object = world.create("Stepper");
     object.add<Stepper>().journal = &journal;
     world.runFrame(1.f / 60.f);
@@ -94,8 +94,8 @@ TEST(Frame, BehaviourAddedWhileRunningStartsNextFrameAndSeesFieldsWrittenAfterAd
 }
 
 TEST(Frame, SwitchedOffBehaviourStopsFrameHooksOnly) {
+    std::vector<std::string> journal;  // outlives the world, whose end the probes note
     World world;
-    std::vector<std::string> journal;
     auto& probe = world.create("p").add<Probe>();
     probe.journal = &journal;
     int calls = 0;
@@ -109,8 +109,8 @@ TEST(Frame, SwitchedOffBehaviourStopsFrameHooksOnly) {
 }
 
 TEST(Frame, DestroyedObjectIsGoneAtOnceAndFreedAtTheEndOfTheFrame) {
+    std::vector<std::string> journal;  // outlives the world, whose end the probes note
     World world;
-    std::vector<std::string> journal;
     Object& parent = world.create("parent");
     Object& child = world.create("child", &parent);
     auto& probe = child.add<Probe>();

@@ -118,8 +118,8 @@ TEST(Copy, TakesTheTemplateAsItIsAndRemapsReferencesInsideTheCopy) {
 }
 
 TEST(Copy, StartsOnlyOnceActivatedAndCanBeMadeUnderAParent) {
+    std::vector<std::string> journal;  // outlives the world, whose end the probes note
     World world;
-    std::vector<std::string> journal;
     Object& original = world.create("Template");
     original.setActive(false);
     original.add<Probe>().journal = &journal;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registration.h"
@@ -29,7 +28,8 @@ class PhysicsContactLog : public Behaviour {
 
     int count(bool trigger) const {
         int n = 0;
-        for (const Heard& each : heard) n += each.trigger == trigger ? 1 : 0;
+        for (const Heard& each : heard)
+            n += each.trigger == trigger ? 1 : 0;
         return n;
     }
 
@@ -54,7 +54,8 @@ inline Object& boxAt(World& world, const std::string& name, const glm::vec3& pos
 }
 
 /// A unit box that moves by physics.
-inline Object& bodyAt(World& world, const std::string& name, const glm::vec3& position, bool trigger = false) {
+inline Object& bodyAt(World& world, const std::string& name, const glm::vec3& position,
+                      bool trigger = false) {
     Object& object = boxAt(world, name, position, glm::vec3(1.f), trigger);
     object.add<RigidBody>();
     return object;
@@ -62,7 +63,8 @@ inline Object& bodyAt(World& world, const std::string& name, const glm::vec3& po
 
 inline void runSeconds(World& world, float seconds) {
     const int frames = static_cast<int>(seconds * 60.f + 0.5f);
-    for (int i = 0; i < frames; ++i) world.runFrame(kFrame);
+    for (int i = 0; i < frames; ++i)
+        world.runFrame(kFrame);
 }
 
 }  // namespace dash::test

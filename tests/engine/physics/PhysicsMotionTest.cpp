@@ -15,9 +15,11 @@ using test::runSeconds;
 
 TEST(PhysicsMotion, ImpulseInOwnAxesFollowsTheTurn) {
     World world;
-    Object& body = bodyAt(world, "Body", {0.f, 0.f, 0.f});
-    auto& rigidBody = *body.get<RigidBody>();
+    // The rigid body first this time: it waits for its collider.
+    Object& body = world.create("Body");
+    auto& rigidBody = body.add<RigidBody>();
     rigidBody.setUseGravity(false);
+    body.add<BoxCollider>();
     body.transform().rotate({0.f, 1.f, 0.f}, 90.f);
     rigidBody.addImpulse({0.f, 0.f, 1.f}, Space::Self);  // forward, which now points along +x
     runSeconds(world, 1.f);
@@ -114,14 +116,16 @@ TEST(PhysicsMotion, SameInputGivesTheSameRun) {
         boxAt(world, "Ground", {0.f, 0.f, 0.f}, {30.f, 1.f, 30.f});
         std::vector<Object*> bodies;
         for (int i = 0; i < 40; ++i) {
-            Object& body = bodyAt(world, "Body", {static_cast<float>(i % 5) * 0.9f, 2.f + static_cast<float>(i) * 1.1f,
-                                                  static_cast<float>(i % 3) * 0.7f});
+            Object& body = bodyAt(world, "Body",
+                                  {static_cast<float>(i % 5) * 0.9f, 2.f + static_cast<float>(i) * 1.1f,
+                                   static_cast<float>(i % 3) * 0.7f});
             body.transform().setEulerAngles({static_cast<float>(i) * 7.f, static_cast<float>(i) * 13.f, 0.f});
             bodies.push_back(&body);
         }
         runSeconds(world, 3.f);
         std::vector<glm::vec3> placed;
-        for (const Object* body : bodies) placed.push_back(body->transform().position());
+        for (const Object* body : bodies)
+            placed.push_back(body->transform().position());
         return placed;
     };
     EXPECT_EQ(run(), run());

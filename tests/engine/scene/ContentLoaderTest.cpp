@@ -1,11 +1,10 @@
-#include "engine/scene/ContentLoader.h"
-
-#include <fstream>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/look/Material.h"
+#include "engine/scene/ContentLoader.h"
 #include "tests/engine/scene/SceneProbes.h"
 #include "tests/support/TempDir.h"
 
@@ -19,7 +18,8 @@ protected:
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(dir / "scenes" / name) << text;
     }
-    void writeScene(const std::string& name, const std::string& objects, const std::string& extra = "") const {
+    void writeScene(const std::string& name, const std::string& objects,
+                    const std::string& extra = "") const {
         write(name + ".json", R"({"scene": ")" + name + R"(", )" + extra + R"("objects": )" + objects + "}");
     }
 
@@ -69,7 +69,8 @@ TEST_F(ContentLoaderTest, RefusesABadList) {
         {R"({"scenes": ["Menu", "Menu"]})", R"(list.json: scene 1: "Menu" is listed twice)"},
         {R"({"scenes": []})", "list.json: the list names no scene"},
         {R"(["Menu"])", R"(list.json: expects {"scenes": ["FirstScene", ...]})"},
-        {R"({"scenes": ["Other"]})", R"(Other.json: "scene" says "Menu", but the list names the file "Other")"},
+        {R"({"scenes": ["Other"]})",
+         R"(Other.json: "scene" says "Menu", but the list names the file "Other")"},
     };
     writeScene("Menu", "[]");
     std::filesystem::copy_file(dir / "scenes" / "Menu.json", dir / "scenes" / "Other.json");

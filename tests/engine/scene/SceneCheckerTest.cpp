@@ -1,11 +1,10 @@
-#include "engine/scene/SceneChecker.h"
-
-#include <fstream>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/audio/SoundSource.h"
+#include "engine/scene/SceneChecker.h"
 #include "tests/engine/scene/SceneProbes.h"
 #include "tests/support/TempDir.h"
 
@@ -20,8 +19,9 @@ class CheckProbeSpawner : public Component {
     ObjectRef sign;
     std::vector<std::string> skinMaterials;
     static void describe(Fields<CheckProbeSpawner>& f) {
-        f("coinTemplate", &CheckProbeSpawner::coinTemplate)("enemyTemplate", &CheckProbeSpawner::enemyTemplate)(
-            "sign", &CheckProbeSpawner::sign)("skinMaterials", &CheckProbeSpawner::skinMaterials);
+        f("coinTemplate", &CheckProbeSpawner::coinTemplate)(
+            "enemyTemplate", &CheckProbeSpawner::enemyTemplate)("sign", &CheckProbeSpawner::sign)(
+            "skinMaterials", &CheckProbeSpawner::skinMaterials);
     }
 };
 class CheckProbeMenu : public Component {
@@ -88,7 +88,8 @@ protected:
 
     void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
     /// The text with each `from` replaced by its `to`, once.
-    static std::string edited(std::string text, std::initializer_list<std::pair<std::string, std::string>> edits) {
+    static std::string edited(std::string text,
+                              std::initializer_list<std::pair<std::string, std::string>> edits) {
         for (const auto& [from, to] : edits) {
             const auto at = text.find(from);
             EXPECT_NE(at, std::string::npos) << from;
@@ -115,33 +116,45 @@ TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
     // Play first: it loads before the music, and its back button has nowhere to go.
     write("scenes/list.json", R"({"scenes": ["Play", "Menu"]})");
     write("scenes/Menu.json", kMenu);
-    write("scenes/Play.json", edited(kPlay, {{R"("name": "Ground")", R"("name": "Ground", "active": false)"},
-                                             {R"("tag": "Coin")", R"("tag": "Untagged")"},
-                                             {R"(, "components": [{"class": "CheckProbeCollider"}])", ""},
-                                             {R"("name": "WaveSign", "active": false)", R"("name": "WaveSign")"},
-                                             {R"(["Skin", "Skin", "Skin"])", R"(["Skin", "Skni"])"},
-                                             {R"("clip": "coin")", R"("clip": "boing")"},
-                                             {R"("name": "LeftHand")", R"("name": "Left Hand")"}}));
+    write("scenes/Play.json",
+          edited(kPlay, {{R"("name": "Ground")", R"("name": "Ground", "active": false)"},
+                         {R"("tag": "Coin")", R"("tag": "Untagged")"},
+                         {R"(, "components": [{"class": "CheckProbeCollider"}])", ""},
+                         {R"("name": "WaveSign", "active": false)", R"("name": "WaveSign")"},
+                         {R"(["Skin", "Skin", "Skin"])", R"(["Skin", "Skni"])"},
+                         {R"("clip": "coin")", R"("clip": "boing")"},
+                         {R"("name": "LeftHand")", R"("name": "Left Hand")"}}));
     write("assets.json", R"({"sounds": ["coin"]})");
     CheckRules rules = probeRules();
     rules.templateTags.push_back({"CheckProbeSpawner", "shieldTemplate", "Shield", ""});
 
-    EXPECT_THAT(check(rules),
-                testing::ElementsAre(
-                    R"(checker: CheckProbeSpawner declares no field "shieldTemplate" to check)",
-                    R"(Play.json: CheckProbeLooker looks up an object named "Ground", but it starts hidden (a lookup by name finds active objects only))",
-                    R"(Play.json: CheckProbePlay looks up an object named "Music", but the scene has none)",
-                    R"(Play.json: object 7 "Player": CheckProbeHands looks up its child "LeftHand", but it has none)",
-                    R"(Play.json: object 3 "Spawner": field "coinTemplate" points at object 4 "Coin", tagged "Untagged", not "Coin")",
-                    R"(Play.json: object 3 "Spawner": field "enemyTemplate" points at object 5 "Enemy", which carries no CheckProbeCollider)",
-                    R"(Play.json: object 3 "Spawner": field "shieldTemplate" is not set; a template tagged "Shield" is expected)",
-                    R"(Play.json: object 3 "Spawner": field "sign" points at object 6 "WaveSign", which starts shown; it must start hidden)",
-                    R"(Play.json: object 3 "Spawner": field "clip" names the unknown sound "boing")",
-                    R"(Play.json: object 3 "Spawner": field "skinMaterials" has 2 entries, not 3 (one per skin))",
-                    R"(Play.json: object 3 "Spawner": field "skinMaterials" entry 1 names the unknown material "Skni")",
-                    R"(Play.json: object 1 "Game": field "onClick" entry 0: CheckProbeMenu.Back loads scene -1, but the list holds scenes 0 to 1)",
-                    R"(Menu.json: object 2 "PlayButton": field "onClick" entry 0: CheckProbeMenu.Forward loads scene 2, but the list holds scenes 0 to 1)",
-                    R"(Play.json: a play scene (scene 0) loaded before the music object (a CheckProbeMusic) is created in Menu.json (scene 1))"));
+    EXPECT_THAT(
+        check(rules),
+        testing::ElementsAre(
+            R"(checker: CheckProbeSpawner declares no field "shieldTemplate" to check)",
+            R"(Play.json: CheckProbeLooker looks up an object named "Ground", but it starts hidden (a lookup by name finds active objects only))",
+            R"(Play.json: CheckProbePlay looks up an object named "Music", but the scene has none)",
+            R"(Play.json: object 7 "Player": CheckProbeHands looks up its child "LeftHand", but it has none)",
+            R"(Play.json: object 3 "Spawner": field "coinTemplate" points at object 4 "Coin", tagged "Untagged", not "Coin")",
+            R"(Play.json: object 3 "Spawner": field "enemyTemplate" points at object 5 "Enemy", which carries no CheckProbeCollider)",
+            R"(Play.json: object 3 "Spawner": field "shieldTemplate" is not set; a template tagged "Shield" is expected)",
+            R"(Play.json: object 3 "Spawner": field "sign" points at object 6 "WaveSign", which starts shown; it must start hidden)",
+            R"(Play.json: object 3 "Spawner": field "clip" names the unknown sound "boing")",
+            R"(Play.json: object 3 "Spawner": field "skinMaterials" has 2 entries, not 3 (one per skin))",
+            R"(Play.json: object 3 "Spawner": field "skinMaterials" entry 1 names the unknown material "Skni")",
+            R"(Play.json: object 1 "Game": field "onClick" entry 0: CheckProbeMenu.Back loads scene -1, but the list holds scenes 0 to 1)",
+            R"(Menu.json: object 2 "PlayButton": field "onClick" entry 0: CheckProbeMenu.Forward loads scene 2, but the list holds scenes 0 to 1)",
+            R"(Play.json: a play scene (scene 0) loaded before the music object (a CheckProbeMusic) is created in Menu.json (scene 1))"));
+}
+
+TEST_F(SceneCheckerTest, ALookedUpObjectFromAnEarlierSceneMustPersist) {
+    write("scenes/list.json", R"({"scenes": ["Menu", "Play"]})");
+    write("scenes/Menu.json", edited(kMenu, {{R"("persistent": true)", R"("persistent": false)"}}));
+    write("scenes/Play.json", kPlay);
+    write("assets.json", R"({"sounds": ["coin"]})");
+    EXPECT_THAT(check(),
+                testing::ElementsAre(R"(Play.json: CheckProbePlay looks up an object named "Music", but the )"
+                                     R"(scene has none (the one in Menu.json is not persistent))"));
 }
 
 TEST_F(SceneCheckerTest, ChecksEverySceneFileEvenWithoutAList) {

@@ -1,9 +1,8 @@
-#include "engine/scene/SceneFile.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/look/Material.h"
+#include "engine/scene/SceneFile.h"
 #include "tests/engine/scene/SceneProbes.h"
 
 namespace dash {
@@ -71,7 +70,8 @@ TEST(SceneFile, EveryFieldKindRoundTripsAndCopiesRemapInsideReferences) {
     EXPECT_EQ(probe.targets[1].get(), outside);
     EXPECT_TRUE(probe.targets[2].empty());
     ASSERT_EQ(probe.onClick.size(), 5u);
-    for (const ClickBinding& binding : probe.onClick) binding.invoke();
+    for (const ClickBinding& binding : probe.onClick)
+        binding.invoke();
     const SceneProbeTarget& target = *child->get<SceneProbeTarget>();
     EXPECT_EQ(target.total, 6);
     EXPECT_EQ(target.factor, 2.f);
@@ -102,16 +102,20 @@ TEST(SceneFile, RefusesEachKindOfFaultInOneLine) {
     const Refusal cases[] = {
         {"unknown class", R"([{"id": 1, "name": "A", "components": [{"class": "NoSuchThing"}]}])",
          R"(t.json: object 1 "A": unknown component class "NoSuchThing")"},
-        {"unknown field", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"sped": 1}}]}])",
+        {"unknown field",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"sped": 1}}]}])",
          R"(t.json: object 1 "A": SceneProbe has no field "sped")"},
         {"wrong type",
          R"([{"id": 12, "name": "CoinManager", "components": [{"class": "SceneProbe", "fields": {"speed": "fast"}}]}])",
          R"(t.json: object 12 "CoinManager": field "speed" expects a number, got "fast")"},
-        {"not a whole number", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"count": 2.5}}]}])",
+        {"not a whole number",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"count": 2.5}}]}])",
          R"(t.json: object 1 "A": field "count" expects a whole number, got 2.5)"},
-        {"bad colour", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"tint": "red"}}]}])",
+        {"bad colour",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"tint": "red"}}]}])",
          R"(t.json: object 1 "A": field "tint" expects a colour "#RRGGBB" or [r, g, b, a] in 0..1, got "red")"},
-        {"dangling object", R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"target": 99}}]}])",
+        {"dangling object",
+         R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"target": 99}}]}])",
          R"(t.json: object 1 "A": field "target" refers to object 99, which is not in the scene)"},
         {"dangling parent", R"([{"id": 1, "name": "A", "parent": 7}])",
          R"(t.json: object 1 "A": "parent" refers to object 7, which is not in the scene)"},
@@ -143,7 +147,8 @@ TEST(SceneFile, RefusesEachKindOfFaultInOneLine) {
          R"(t.json: the key "name" appears twice in one object)"},
         {"unknown object key", R"([{"id": 1, "name": "A", "colour": "#FFFFFF"}])",
          R"(t.json: object 1 "A": unknown key "colour")"},
-        {"persistent child", R"([{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 1, "persistent": true}])",
+        {"persistent child",
+         R"([{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 1, "persistent": true}])",
          R"(t.json: object 2 "B": "persistent" is for root objects only (its parent is object 1 "A"))"},
     };
     for (const Refusal& refusal : cases) {

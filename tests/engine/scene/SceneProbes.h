@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/ClickBinding.h"
 #include "engine/core/Object.h"
@@ -56,10 +56,11 @@ class SceneProbe : public Component {
     std::vector<ClickBinding> onClick;
 
     static void describe(Fields<SceneProbe>& f) {
-        f("speed", &SceneProbe::speed)("count", &SceneProbe::count)("on", &SceneProbe::on)("text", &SceneProbe::text)(
-            "offset", &SceneProbe::offset)("tint", &SceneProbe::tint)("target", &SceneProbe::target)(
-            "partner", &SceneProbe::partner)("skinMaterials", &SceneProbe::skinMaterials)(
-            "targets", &SceneProbe::targets)("onClick", &SceneProbe::onClick);
+        f("speed", &SceneProbe::speed)("count", &SceneProbe::count)("on", &SceneProbe::on)(
+            "text", &SceneProbe::text)("offset", &SceneProbe::offset)("tint", &SceneProbe::tint)(
+            "target", &SceneProbe::target)("partner", &SceneProbe::partner)(
+            "skinMaterials", &SceneProbe::skinMaterials)("targets", &SceneProbe::targets)(
+            "onClick", &SceneProbe::onClick);
     }
 };
 

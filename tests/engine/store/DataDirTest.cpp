@@ -1,10 +1,10 @@
-#include "engine/store/DataDir.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
+
+#include "engine/store/DataDir.h"
 
 namespace dash {
 namespace {
@@ -23,7 +23,8 @@ protected:
         }
     }
     void TearDown() override {
-        for (const auto& [name, saved] : saved_) set(name, saved ? saved->c_str() : nullptr);
+        for (const auto& [name, saved] : saved_)
+            set(name, saved ? saved->c_str() : nullptr);
     }
     static void set(const char* name, const char* value) {
         if (value != nullptr) {
@@ -43,13 +44,14 @@ TEST_P(DataDirTest, FollowsTheEnvironment) {
     EXPECT_EQ(defaultDataDir(), std::filesystem::path(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, DataDirTest,
-                         ::testing::Values(Environment{"/x/data", "/home/ann", "/x/data/dashfield"},
-                                           Environment{nullptr, "/home/ann", "/home/ann/.local/share/dashfield"},
-                                           Environment{"", "/home/ann", "/home/ann/.local/share/dashfield"},
-                                           Environment{"relative/data", "/home/ann", "/home/ann/.local/share/dashfield"},
-                                           Environment{nullptr, nullptr, "./.dashfield"},
-                                           Environment{nullptr, "", "./.dashfield"}));
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DataDirTest,
+    ::testing::Values(Environment{"/x/data", "/home/ann", "/x/data/dashfield"},
+                      Environment{nullptr, "/home/ann", "/home/ann/.local/share/dashfield"},
+                      Environment{"", "/home/ann", "/home/ann/.local/share/dashfield"},
+                      Environment{"relative/data", "/home/ann", "/home/ann/.local/share/dashfield"},
+                      Environment{nullptr, nullptr, "./.dashfield"},
+                      Environment{nullptr, "", "./.dashfield"}));
 
 TEST(SettingsFileTest, IsSettingsDbInTheDataDir) {
     EXPECT_EQ(settingsFile("/data/dashfield"), std::filesystem::path("/data/dashfield/settings.db"));

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <random>
 
 #include "engine/store/SqliteStore.h"
@@ -24,7 +25,8 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
 std::string randomBytes(std::size_t count, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(count, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random());
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
     return bytes;
 }
 
@@ -45,7 +47,8 @@ void makeCorruptStore(const std::filesystem::path& file) {
     {
         auto store = SqliteStore::open(file, nullptr);
         ASSERT_TRUE(store);
-        for (int i = 0; i < 300; ++i) store->writeString("key" + std::to_string(i), std::string(200, 'v'));
+        for (int i = 0; i < 300; ++i)
+            store->writeString("key" + std::to_string(i), std::string(200, 'v'));
     }
     std::string bytes = readBytes(file);
     ASSERT_GT(bytes.size(), 4 * 4096u);
@@ -60,7 +63,8 @@ protected:
         std::vector<std::filesystem::path> kept;
         for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
             const std::string name = entry.path().filename().string();
-            const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            const bool companion =
+                name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
             if (name.starts_with("settings.db.damaged-") && !companion) kept.push_back(entry.path());
         }
         std::sort(kept.begin(), kept.end());
@@ -73,7 +77,8 @@ protected:
         auto store = SqliteStore::open(file_, &report);
         EXPECT_TRUE(store != nullptr) << report;
         EXPECT_EQ(report.find('\n'), std::string::npos) << report;
-        EXPECT_TRUE(report.starts_with("settings store " + file_.string() + " is damaged (" + reason)) << report;
+        EXPECT_TRUE(report.starts_with("settings store " + file_.string() + " is damaged (" + reason))
+            << report;
         EXPECT_TRUE(report.ends_with(", starting with defaults")) << report;
         if (store) {
             EXPECT_TRUE(store->list().empty());
@@ -90,6 +95,10 @@ struct Damage {
     std::function<void(const std::filesystem::path&)> make;
     const char* reason;
 };
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
 class DamagedFileTest : public SqliteStoreDamageTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -115,20 +124,23 @@ TEST_P(DamagedFileTest, IsKeptAsItWasAndAFreshStoreTakesItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedFileTest,
-    ::testing::Values(
-        Damage{"RandomBytes", [](const auto& file) { writeBytes(file, randomBytes(8192, 1)); }, "file is not a database"},
-        Damage{"ShortText", [](const auto& file) { writeBytes(file, "coins=5\n"); }, "file is not a database"},
-        Damage{"ForeignTables",
-               [](const auto& file) { makeForeignDb(file, "CREATE TABLE scores (player TEXT, points INT)"); },
-               "it holds other tables"},
-        Damage{"SettingsTableOfAnotherShape",
-               [](const auto& file) {
-                   makeForeignDb(file,
-                                 "CREATE TABLE settings (name TEXT PRIMARY KEY, value INT);"
-                                 "INSERT INTO settings VALUES ('coins', 3)");
-               },
-               "its settings table has other columns"},
-        Damage{"CorruptPages", makeCorruptStore, ""}),
+    ::testing::Values(Damage{"RandomBytes", [](const auto& file) { writeBytes(file, randomBytes(8192, 1)); },
+                             "file is not a database"},
+                      Damage{"ShortText", [](const auto& file) { writeBytes(file, "coins=5\n"); },
+                             "file is not a database"},
+                      Damage{"ForeignTables",
+                             [](const auto& file) {
+                                 makeForeignDb(file, "CREATE TABLE scores (player TEXT, points INT)");
+                             },
+                             "it holds other tables"},
+                      Damage{"SettingsTableOfAnotherShape",
+                             [](const auto& file) {
+                                 makeForeignDb(file,
+                                               "CREATE TABLE settings (name TEXT PRIMARY KEY, value INT);"
+                                               "INSERT INTO settings VALUES ('coins', 3)");
+                             },
+                             "its settings table has other columns"},
+                      Damage{"CorruptPages", makeCorruptStore, ""}),
     [](const ::testing::TestParamInfo<Damage>& test) { return std::string(test.param.name); });
 
 TEST_F(SqliteStoreDamageTest, LogOfADamagedFileIsKeptWithItAndNotReplayedIntoTheFreshStore) {

@@ -15,13 +15,15 @@ constexpr int kFillers = 40;
 [[noreturn]] void writeThenWait(const std::filesystem::path& file, int trial, int ready) {
     char signal = 'x';
     if (auto store = SqliteStore::open(file, nullptr)) {
-        for (int i = 0; i < kFillers; ++i) store->writeInt("filler" + std::to_string(i), trial);
+        for (int i = 0; i < kFillers; ++i)
+            store->writeInt("filler" + std::to_string(i), trial);
         store->calmMoment();  // so that a checkpoint may be under way when the kill lands
         store->writeString("last", "trial " + std::to_string(trial));
         store->writeInt("trial", trial);
         signal = 'w';
         if (write(ready, &signal, 1) != 1) _exit(2);
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     if (write(ready, &signal, 1) != 1) _exit(2);
     _exit(1);
@@ -57,7 +59,8 @@ TEST(SqliteStoreKillTest, WriteSurvivesSigkillRightAfterItReturns) {
         EXPECT_EQ(report, "");
         EXPECT_EQ(store->readInt("trial", -1), trial);
         EXPECT_EQ(store->readString("last", ""), "trial " + std::to_string(trial));
-        for (int i = 0; i < kFillers; ++i) EXPECT_EQ(store->readInt("filler" + std::to_string(i), -1), trial) << i;
+        for (int i = 0; i < kFillers; ++i)
+            EXPECT_EQ(store->readInt("filler" + std::to_string(i), -1), trial) << i;
     }
 }
 

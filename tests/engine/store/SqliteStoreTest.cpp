@@ -1,5 +1,3 @@
-#include "engine/store/SqliteStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +7,7 @@
 #include <thread>
 #include <variant>
 
+#include "engine/store/SqliteStore.h"
 #include "tests/support/TempDir.h"
 
 namespace dash {
@@ -76,7 +75,8 @@ TEST_F(SqliteStoreTest, BothKindsRoundTripWithinTheSessionAndAfterReopen) {
             }
             EXPECT_EQ(store.get(key), expected.back());
         }
-        std::sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        std::sort(expected.begin(), expected.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
         EXPECT_EQ(store.list(), expected);
     };
     {
@@ -166,7 +166,8 @@ TEST_F(SqliteStoreTest, ObserverHearsEachWriteOnceItIsVisibleToAnotherConnection
     store->writeInt("coins", -42);
     store->writeString("name", "Ann");
     store->writeInt("coins", 7);
-    EXPECT_EQ(heard, (std::vector<Entry>{{"coins", true, "-42"}, {"name", false, "Ann"}, {"coins", true, "7"}}));
+    EXPECT_EQ(heard,
+              (std::vector<Entry>{{"coins", true, "-42"}, {"name", false, "Ann"}, {"coins", true, "7"}}));
 }
 
 TEST_F(SqliteStoreTest, FailedWriteIsReportedOnOneLineAndChangesNothing) {
@@ -212,7 +213,8 @@ TEST_F(SqliteStoreTest, LogIsCheckpointedInTheBackgroundOnceItGrows) {
     ASSERT_TRUE(store);
     // 4 MB of rows; the last stretch of log below the checkpoint size may stay in the log.
     const std::string text(2000, 'v');
-    for (int i = 0; i < 2000; ++i) store->writeString("level" + std::to_string(i), text);
+    for (int i = 0; i < 2000; ++i)
+        store->writeString("level" + std::to_string(i), text);
     EXPECT_TRUE(mainFileReaches(file_, 2000 * 2000 / 2)) << std::filesystem::file_size(file_);
     EXPECT_EQ(store->readString("level1999", ""), text);
 }
@@ -221,7 +223,8 @@ TEST_F(SqliteStoreTest, CalmMomentCheckpointsASmallLog) {
     auto store = openStore();
     ASSERT_TRUE(store);
     const auto before = std::filesystem::file_size(file_);
-    for (int i = 0; i < 20; ++i) store->writeString("level" + std::to_string(i), std::string(2000, 'v'));
+    for (int i = 0; i < 20; ++i)
+        store->writeString("level" + std::to_string(i), std::string(2000, 'v'));
     store->calmMoment();
     EXPECT_TRUE(mainFileReaches(file_, before + 20 * 2000)) << std::filesystem::file_size(file_);
 }

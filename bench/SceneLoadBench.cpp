@@ -1,0 +1,183 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+
+#include "engine/core/ComponentClass.h"
+#include "engine/core/World.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneList.h"
+#include "engine/store/SettingsStore.h"
+
+namespace dash {
+namespace {
+
+constexpr int kObjects = 1000;
+constexpr int kChildrenPerRoot = 9;
+
+/// Behaviours of content scenes read saved keys at start; memory is enough for timing a load.
+class MemoryStore : public SettingsStore {
+public:
+    int readInt(std::string_view key, int fallback) override {
+        const auto found = ints_.find(std::string(key));
+        return found == ints_.end() ? fallback : found->second;
+    }
+    void writeInt(std::string_view key, int value) override { ints_[std::string(key)] = value; }
+    std::string readString(std::string_view key, std::string_view fallback) override {
+        const auto found = strings_.find(std::string(key));
+        return found == strings_.end() ? std::string(fallback) : found->second;
+    }
+    void writeString(std::string_view key, std::string_view value) override {
+        strings_[std::string(key)] = std::string(value);
+    }
+
+private:
+    std::map<std::string, int> ints_;
+    std::map<std::string, std::string> strings_;
+};
+
+class ScratchFile {
+public:
+    ScratchFile(const std::string& name, const std::string& text) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dashfield-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+        path_ = dir_ / name;
+        std::ofstream(path_) << text;
+    }
+    ~ScratchFile() {
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+};
+
+/// A track-like scene: 100 roots of 9 children, each with a look; every tenth object is a button
+/// with a label and two bindings, and (once physics is linked) every object has a collider.
+std::string thousandObjectScene() {
+    using Json = nlohmann::json;
+    const bool physics = ComponentRegistry::instance().find("BoxCollider") != nullptr;
+    Json objects = Json::array();
+    for (int id = 1; id <= kObjects; ++id) {
+        const bool root = (id - 1) % (kChildrenPerRoot + 1) == 0;
+        const int rootId = id - (id - 1) % (kChildrenPerRoot + 1);
+        Json components = Json::array();
+        components.push_back(
+            {{"class", "MeshRenderer"},
+             {"fields",
+              {{"mesh", id % 2 ? "box" : "sphere"}, {"material", "Grass"}, {"colour", "#3C9A3C"}}}});
+        if (physics)
+            components.push_back(
+                {{"class", "BoxCollider"}, {"fields", {{"size", {1, 1, 1}}, {"isTrigger", id % 3 == 0}}}});
+        if (id % 10 == 5) {
+            components.push_back(
+                {{"class", "TextLabel"}, {"fields", {{"text", "Coins : 0"}, {"colour", {1, 1, 1, 1}}}}});
+            components.push_back(
+                {{"class", "Button"},
+                 {"fields",
+                  {{"label", {{"object", id}, {"component", "TextLabel"}}},
+                   {"onClick",
+                    Json::array({{{"object", rootId}, {"operation", "SetActive"}, {"argument", false}},
+                                 {{"object", id}, {"operation", "SetActive"}, {"argument", true}}})}}}});
+        }
+        objects.push_back({{"id", id},
+                           {"name", "Piece" + std::to_string(id)},
+                           {"tag", id % 7 ? "Untagged" : "Obstacle"},
+                           {"active", id % 13 != 0},
+                           {"parent", root ? Json(nullptr) : Json(rootId)},
+                           {"position", {0.f, 0.5f, static_cast<float>(id) * 2.f}},
+                           {"rotation", {0, id % 360, 0}},
+                           {"scale", {1, 1, 1}},
+                           {"components", components}});
+    }
+    const Json scene = {{"scene", "Thousand"},
+                        {"materials", Json::array({{{"name", "Grass"}, {"colour", "#3C9A3C"}}})},
+                        {"objects", objects}};
+    return scene.dump(2);
+}
+
+std::optional<SceneDescription> readAndParse(const std::filesystem::path& file, benchmark::State& state) {
+    std::string text, error;
+    if (!readContentFile(file, text, error)) {
+        state.SkipWithError(error.c_str());
+        return std::nullopt;
+    }
+    auto scene = parseScene(text, file.filename().string(), error);
+    if (!scene) state.SkipWithError(error.c_str());
+    return scene;
+}
+
+/// A scene load as the game does it: the list's builder, applied at the start of a frame.
+void load(World& world, const SceneDescription& scene) {
+    auto list = std::make_shared<SceneList>();
+    list->add(scene.name, [&scene](World& into) { buildScene(scene, into); });
+    world.setScenes(list);
+    world.loadScene(0);
+    world.runFrame(0.f);
+}
+
+void BM_ParseThousandObjectScene(benchmark::State& state) {
+    const ScratchFile file("Thousand.json", thousandObjectScene());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAndParse(file.path(), state));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file.path()));
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_ParseThousandObjectScene)->Unit(benchmark::kMillisecond);
+
+// Read, parse, check, create every object and run the load's creation hooks (first frame).
+void BM_LoadThousandObjectScene(benchmark::State& state) {
+    const ScratchFile file("Thousand.json", thousandObjectScene());
+    MemoryStore store;
+    for (auto _ : state) {
+        auto world = std::make_unique<World>();
+        world->setStore(&store);
+        const auto scene = readAndParse(file.path(), state);
+        if (!scene) break;
+        load(*world, *scene);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
+
+void loadContentScene(benchmark::State& state, const std::string& name) {
+    const std::filesystem::path content = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+    MemoryStore store;
+    for (auto _ : state) {
+        auto world = std::make_unique<World>();
+        world->setStore(&store);
+        const auto scene = readAndParse(content / "scenes" / (name + ".json"), state);
+        if (!scene) break;
+        load(*world, *scene);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
+// One benchmark per listed content scene, named after it.
+[[maybe_unused]] const bool kContentScenesRegistered = [] {
+    std::string error;
+    const auto names = readSceneList(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
+    if (names)
+        for (const std::string& name : *names)
+            benchmark::RegisterBenchmark(("BM_LoadContentScene/" + name).c_str(), loadContentScene, name)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
+}  // namespace dash

@@ -1,0 +1,259 @@
+#include "game/runner/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/TextLabel.h"
+#include "game/common/Tags.h"
+#include "game/runner/BotPlanner.h"
+#include "game/runner/PlayerMovement.h"
+
+namespace dash {
+
+Bot::~Bot() = default;
+
+namespace {
+
+// Buttons of the scenes that a player presses.
+constexpr std::string_view kPlayButton = "PlayButton";
+constexpr std::string_view kRewardButton = "RewardButton";
+
+// A comfortable phone tilt; a hard jerk of the wrist goes further.
+constexpr float kComfortTilt = 0.7f;
+constexpr float kJerkTilt = 1.f;
+constexpr float kSteerGain = 4.f;
+constexpr double kMenuPause = 0.5;
+// Mistakes: a lapse of attention (hands still) now and then, and more rarely a wild swerve to an edge.
+constexpr double kLapseEverySeconds = 55.0;
+constexpr double kLapseShortest = 0.8;
+constexpr double kLapseLongest = 2.4;
+constexpr double kSwerveEverySeconds = 420.0;
+constexpr double kSwerveSeconds = 1.5;
+// Now and then a run starts with watching the rewarded video.
+constexpr double kRewardChance = 0.15;
+constexpr double kRewardEarliest = 4.0;
+constexpr double kRewardLatest = 9.0;
+
+enum class Ending { Running, Obstacle, Fall, Reload };
+
+struct Run {
+    int number = 0;
+    double startedAt = 0;
+    double endedAt = 0;
+    int coinsAtStart = 0;
+    int coinsNow = 0;
+    int distance = 0;
+    Ending ending = Ending::Running;
+};
+
+int numberIn(const std::string& text) {
+    const std::size_t digit = text.find_first_of("-0123456789");
+    return digit == std::string::npos ? 0 : std::atoi(text.c_str() + digit);
+}
+
+const char* endingText(Ending ending) {
+    switch (ending) {
+        case Ending::Running: return "still running";
+        case Ending::Obstacle: return "ended by an obstacle";
+        case Ending::Fall: return "ended by a fall";
+        case Ending::Reload: return "ended by a scene reload";
+    }
+    return "";
+}
+
+bool trackKind(const std::string& tag, TrackThing::Kind& kind) {
+    using Kind = TrackThing::Kind;
+    if (tag == tags::kObstacle) kind = Kind::Obstacle;
+    else if (tag == tags::kCoin) kind = Kind::Coin;
+    else if (tag == tags::kMoney) kind = Kind::Money;
+    else if (tag == tags::kGift) kind = Kind::Gift;
+    else if (tag == tags::kMisteryBox) kind = Kind::MisteryBox;
+    else if (tag == tags::kShield) kind = Kind::Shield;
+    else return false;
+    return true;
+}
+
+class RunnerBot final : public Bot {
+public:
+    explicit RunnerBot(std::uint32_t seed) : random_(seed) {
+        nextLapse_ = wait(kLapseEverySeconds);
+        nextSwerve_ = wait(kSwerveEverySeconds);
+    }
+
+    void beforeFrame(World& world) override {
+        PlayerMovement* controller = findController(world);
+        if (!controller) {
+            closeRun(world, Ending::Reload);
+            pressPlay(world);
+            return;
+        }
+        menuSince_ = -1;
+        Object& body = controller->object();
+        if (!(body.ref() == player_)) startRun(world, body, *controller);
+        followRun(world, body, *controller);
+        steer(world, body, *controller);
+        maybeWatchReward(world);
+    }
+
+    std::string account() const override {
+        std::string text;
+        for (const Run& run : runs_) {
+            char line[200];
+            const double seconds = (run.ending == Ending::Running ? lastTime_ : run.endedAt) - run.startedAt;
+            std::snprintf(line, sizeof line, "run %d: distance %d, coins %+d (total %d), %s after %.1f s\n",
+                          run.number, run.distance, run.coinsNow - run.coinsAtStart, run.coinsNow,
+                          endingText(run.ending), seconds);
+            text += line;
+        }
+        return text;
+    }
+
+private:
+    double wait(double mean) { return std::exponential_distribution<double>(1.0 / mean)(random_); }
+    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+    static PlayerMovement* findController(World& world) {
+        for (Object* object : world.objects())
+            if (object->activeInHierarchy())
+                if (auto* controller = object->get<PlayerMovement>()) return controller;
+        return nullptr;
+    }
+
+    static void click(World& world, std::string_view name) {
+        // Clicks land inside the frame, as the host's own input does.
+        world.post([&world, name] {
+            if (Object* object = world.find(name))
+                if (Button* button = object->get<Button>()) button->click();
+        });
+    }
+
+    void pressPlay(World& world) {
+        if (!world.find(kPlayButton)) return;
+        if (menuSince_ < 0) menuSince_ = world.time();
+        if (world.time() - menuSince_ < kMenuPause) return;
+        click(world, kPlayButton);
+        menuSince_ = world.time() + 1e9;  // once per visit
+    }
+
+    void startRun(World& world, Object& body, PlayerMovement& controller) {
+        closeRun(world, Ending::Reload);
+        player_ = body.ref();
+        Run run;
+        run.number = static_cast<int>(runs_.size()) + 1;
+        run.startedAt = world.time();
+        run.coinsAtStart = run.coinsNow = numberIn(controller.scoreText->text());
+        runs_.push_back(run);
+        target_ = body.transform().position().x;
+        rewardAt_ = uniform(0, 1) < kRewardChance ? world.time() + uniform(kRewardEarliest, kRewardLatest) : -1;
+    }
+
+    void closeRun(World& world, Ending ending) {
+        if (runs_.empty() || runs_.back().ending != Ending::Running) return;
+        runs_.back().ending = ending;
+        runs_.back().endedAt = world.time();
+    }
+
+    void followRun(World& world, Object& body, PlayerMovement& controller) {
+        lastTime_ = world.time();
+        Run& run = runs_.back();
+        run.coinsNow = numberIn(controller.scoreText->text());
+        if (run.ending != Ending::Running) return;
+        run.distance = numberIn(controller.currentDistance->text());
+        if (!controller.enabled())
+            closeRun(world, Ending::Obstacle);
+        else if (body.transform().position().y < PlayerMovement::kFallHeight)
+            closeRun(world, Ending::Fall);
+    }
+
+    TrackView look(World& world, Object& body, const PlayerMovement& controller, float lateralSpeed) const {
+        TrackView view;
+        const glm::vec3 at = body.transform().position();
+        view.x = at.x;
+        view.forwardSpeed = controller.forwardSpeed;
+        view.lateralSpeed = lateralSpeed;
+        const Object* indicator = controller.shieldImage.get();
+        view.shielded = indicator && indicator->activeInHierarchy();
+        for (Object* object : world.objects()) {
+            TrackThing thing{TrackThing::Kind::Coin};
+            if (!trackKind(object->tag(), thing.kind) || !object->activeInHierarchy()) continue;
+            const glm::vec3 position = object->transform().position();
+            thing.x = position.x;
+            thing.ahead = position.z - at.z;
+            if (thing.kind == TrackThing::Kind::Obstacle) {
+                const auto* box = object->get<BoxCollider>();
+                thing.halfWidth = 0.5f * object->transform().lossyScale().x * (box ? box->size().x : 1.f);
+            }
+            view.things.push_back(thing);
+        }
+        return view;
+    }
+
+    void steer(World& world, Object& body, PlayerMovement& controller) {
+        Joystick* stick = controller.onScreenJoystick.get();
+        const bool slider = stick && stick->object().activeInHierarchy();
+        const float side = std::max(controller.sideSpeed, 0.01f);
+        // Full input moves sideways at sideSpeed with the stick, and at sideSpeed squared times the tilt.
+        const float perInput = slider ? side : side * side;
+        const float fullInput = slider ? 1.f : kComfortTilt;
+        const double now = world.time();
+        float input = 0.f;
+        if (now >= nextLapse_) {
+            lapseUntil_ = now + uniform(kLapseShortest, kLapseLongest);
+            nextLapse_ = lapseUntil_ + wait(kLapseEverySeconds);
+        }
+        if (now >= nextSwerve_) {
+            swerveUntil_ = now + kSwerveSeconds;
+            nextSwerve_ = swerveUntil_ + wait(kSwerveEverySeconds);
+            swerveSign_ = body.transform().position().x >= 0.f ? 1.f : -1.f;
+        }
+        if (now < swerveUntil_) {
+            input = swerveSign_ * (slider ? 1.f : kJerkTilt);
+        } else if (now >= lapseUntil_) {
+            const TrackView view = look(world, body, controller, perInput * fullInput);
+            target_ = chooseLane(view, target_);
+            const float wanted = std::clamp(kSteerGain * (target_ - view.x), -view.lateralSpeed, view.lateralSpeed);
+            input = wanted / perInput;
+        }
+        if (slider) {
+            stick->setDeflection(input);
+            world.input().setTiltX(0.f);
+        } else {
+            world.input().setTiltX(input);
+        }
+    }
+
+    void maybeWatchReward(World& world) {
+        if (rewardAt_ < 0 || world.time() < rewardAt_) return;
+        rewardAt_ = -1;
+        click(world, kRewardButton);
+    }
+
+    std::mt19937 random_;
+    ObjectRef player_;
+    std::vector<Run> runs_;
+    double lastTime_ = 0;
+    double menuSince_ = -1;
+    double nextLapse_ = 0;
+    double lapseUntil_ = 0;
+    double nextSwerve_ = 0;
+    double swerveUntil_ = 0;
+    float swerveSign_ = 1.f;
+    double rewardAt_ = -1;
+    float target_ = 0.f;
+};
+
+}  // namespace
+
+std::unique_ptr<Bot> makeBot(World& /*world*/, std::uint32_t seed) { return std::make_unique<RunnerBot>(seed); }
+
+}  // namespace dash

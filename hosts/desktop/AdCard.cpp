@@ -1,0 +1,82 @@
+#include "hosts/desktop/AdCard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <imgui.h>
+
+#include "engine/ads/SimulatedAds.h"
+#include "engine/core/World.h"
+#include "hosts/desktop/UiText.h"
+
+namespace dash {
+
+bool drawAdCard(World& world, const UiFonts& fonts) {
+    // Only a game that asked for advertising has the service; the card never creates it.
+    SimulatedAds* ads = world.system<SimulatedAds>();
+    const ShowingAd* showing = ads ? ads->showing() : nullptr;
+    if (showing == nullptr) return false;
+
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float scale = std::min(screen.x / 450.f, screen.y / 800.f);
+    ImGui::SetNextWindowPos({0.f, 0.f});
+    ImGui::SetNextWindowSize(screen);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0.f, 0.f});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.f);
+    ImGui::Begin("##advertisement", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
+    ImGui::SetWindowFocus();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilledMultiColor({0.f, 0.f}, screen, IM_COL32(36, 18, 74, 255), IM_COL32(36, 18, 74, 255),
+                                 IM_COL32(200, 60, 110, 255), IM_COL32(200, 60, 110, 255));
+    // Something that moves, as a video would.
+    const float t = static_cast<float>(world.unscaledTime());
+    for (int i = 0; i < 6; ++i) {
+        const float phase = t * (0.6f + 0.15f * static_cast<float>(i)) + static_cast<float>(i) * 1.7f;
+        const ImVec2 at{screen.x * (0.5f + 0.38f * std::sin(phase)), screen.y * (0.2f + 0.12f * static_cast<float>(i))};
+        list.AddCircleFilled(at, (30.f + 8.f * static_cast<float>(i)) * scale, IM_COL32(255, 255, 255, 22));
+    }
+
+    const ImVec2 centre{screen.x * 0.5f, screen.y * 0.42f};
+    TextStyle title{46.f * scale, IM_COL32(255, 236, 120, 255), true};
+    drawText(list, fonts, showing->rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", {centre.x, screen.y * 0.16f}, title);
+    TextStyle small{22.f * scale, IM_COL32(255, 255, 255, 230), true};
+    drawText(list, fonts, showing->rewarded ? "Watch to the end for your reward" : "The game goes on in a moment",
+             {centre.x, screen.y * 0.23f}, small);
+
+    // A ring that empties as the show runs out.
+    const float total = std::max(showing->secondsLeft, SimulatedAds::kShowSeconds);
+    const float left = std::clamp(showing->secondsLeft / total, 0.f, 1.f);
+    const float radius = 78.f * scale;
+    list.AddCircleFilled(centre, radius, IM_COL32(0, 0, 0, 90), 64);
+    constexpr float kPi = 3.14159265f;
+    list.PathArcTo(centre, radius - 6.f * scale, -kPi * 0.5f, -kPi * 0.5f + 2.f * kPi * left, 64);
+    list.PathStroke(IM_COL32(255, 236, 120, 255), 0, 10.f * scale);
+    const int seconds = static_cast<int>(std::ceil(showing->secondsLeft));
+    drawText(list, fonts, std::to_string(seconds), centre, {80.f * scale, IM_COL32_WHITE, true});
+    drawText(list, fonts, "seconds left", {centre.x, centre.y + radius + 28.f * scale}, small);
+
+    if (showing->rewarded) {
+        const float side = 52.f * scale;
+        const ImVec2 min{screen.x - side - 16.f * scale, 16.f * scale};
+        const ImVec2 max{min.x + side, min.y + side};
+        ImGui::SetCursorScreenPos(min);
+        const bool closed = ImGui::InvisibleButton("##close", {side, side});
+        const bool hovered = ImGui::IsItemHovered();
+        list.AddCircleFilled({(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}, side * 0.5f,
+                             hovered ? IM_COL32(255, 255, 255, 90) : IM_COL32(0, 0, 0, 110));
+        const float a = side * 0.2f;
+        const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+        list.AddLine({c.x - a, c.y - a}, {c.x + a, c.y + a}, IM_COL32_WHITE, 4.f * scale);
+        list.AddLine({c.x - a, c.y + a}, {c.x + a, c.y - a}, IM_COL32_WHITE, 4.f * scale);
+        drawText(list, fonts, "Close: no reward", {screen.x * 0.5f, screen.y * 0.9f}, small);
+        if (closed) ads->closeEarly();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    return true;
+}
+
+}  // namespace dash

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace dash {
+
+class World;
+class UiFonts;
+
+/// Inside an ImGui frame: while the simulated advertising service shows an advertisement, a
+/// full-screen card with its countdown and, for a rewarded video, a close control (closing early
+/// is a skip). Returns true while the card covers the screen.
+bool drawAdCard(World& world, const UiFonts& fonts);
+
+}  // namespace dash

@@ -1,0 +1,24 @@
+#include "hosts/desktop/BackAction.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+
+namespace dash {
+
+BackOutcome goBack(World& world) {
+    for (Object* object : world.objects()) {
+        const std::string& name = object->name();
+        if (name.find("Back") == std::string::npos && name.find("Menu") == std::string::npos) continue;
+        Button* button = object->get<Button>();
+        if (button == nullptr || !button->interactable || !button->enabled() || !object->activeInHierarchy()) continue;
+        if (button->click()) return BackOutcome::Clicked;
+    }
+    if (world.sceneIndex() == 0) {
+        world.quit();
+        return BackOutcome::Quit;
+    }
+    return BackOutcome::Nothing;
+}
+
+}  // namespace dash

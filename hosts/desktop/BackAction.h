@@ -1,0 +1,14 @@
+#pragma once
+
+namespace dash {
+
+class World;
+
+/// What the way back (Escape, a phone's back key) did.
+enum class BackOutcome { Clicked, Quit, Nothing };
+
+/// The screen's way back: clicks the first live, clickable button whose object name holds "Back" or
+/// "Menu"; on the opening scene (the main menu) without one, asks the game to quit.
+BackOutcome goBack(World& world);
+
+}  // namespace dash

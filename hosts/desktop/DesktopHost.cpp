@@ -1,0 +1,237 @@
+#include "hosts/desktop/DesktopHost.h"
+
+// Gl.h first: it asks for the OpenGL prototypes before anything else names the OpenGL headers.
+#include "hosts/desktop/Gl.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "engine/ads/SimulatedAds.h"
+#include "engine/core/World.h"
+#include "engine/scene/ContentLoader.h"
+#include "hosts/desktop/AdCard.h"
+#include "hosts/desktop/BackAction.h"
+#include "hosts/desktop/FrameProfile.h"
+#include "hosts/desktop/GameWindow.h"
+#include "hosts/desktop/HostInput.h"
+#include "hosts/desktop/MixerOutput.h"
+#include "hosts/desktop/PictureCache.h"
+#include "hosts/desktop/SceneRenderer.h"
+#include "hosts/desktop/Screenshot.h"
+#include "hosts/desktop/UiPainter.h"
+#include "hosts/desktop/UiText.h"
+#include "hosts/desktop/ViewShake.h"
+#include "hosts/headless/ContentDir.h"
+#include "hosts/headless/InputScript.h"
+#include "hosts/headless/Session.h"
+
+namespace dash {
+
+namespace {
+
+// A stall (a window drag, a slow disk) must not move the game on by more than this in one frame.
+constexpr float kMaxFrameSeconds = 1.f / 20.f;
+constexpr float kFirstFrameSeconds = 1.f / 60.f;
+
+bool profileWanted(const DesktopOptions& options) {
+    const char* variable = std::getenv("DASH_PROFILE");
+    return options.profile || (variable && std::strcmp(variable, "0") != 0 && *variable != '\0');
+}
+
+// ImGui's context and its two back ends, for as long as the window lives.
+class ImGuiLayer {
+public:
+    ImGuiLayer(const GameWindow& window, UiFonts& fonts) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.LogFilename = nullptr;
+        ImGui::GetStyle().AntiAliasedLines = true;
+        ImGui::GetStyle().AntiAliasedFill = true;
+        fonts.load();
+        ImGui_ImplSDL2_InitForOpenGL(window.window(), window.context());
+        ImGui_ImplOpenGL3_Init(gl::kShaderVersion);
+    }
+    ~ImGuiLayer() {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+};
+
+// The game in its window: owns everything a frame needs, in the order it must go away.
+class DesktopGame {
+public:
+    DesktopGame(const DesktopOptions& options, Session& session)
+        : options_(options), session_(session), world_(session.world()), profile_(profileWanted(options)) {}
+
+    ~DesktopGame() {
+        // The world outlives us: nothing of ours may be called from it afterwards.
+        world_.setAudioOutput(nullptr);
+        world_.setVibrationHandler({});
+    }
+    DesktopGame(const DesktopGame&) = delete;
+    DesktopGame& operator=(const DesktopGame&) = delete;
+
+    int run() {
+        std::string error;
+        if (!window_.open(error)) return fail(error);
+        imgui_.emplace(window_, fonts_);
+        if (!renderer_.init(error)) return fail(error);
+        input_.open();
+        std::string note;
+        if (audio_.open(note)) world_.setAudioOutput(&audio_);
+        if (!note.empty()) std::cerr << "dashfield: " << note << '\n';
+        world_.setVibrationHandler([this] {
+            if (!input_.rumble()) shake_.start();
+        });
+        if (!fonts_.hasTrueType()) std::cerr << "dashfield: no bold TTF under /usr/share/fonts; using ImGui's own type\n";
+
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        long frames = 0;
+        int status = 0;
+        for (bool running = true; running;) {
+            profile_.beginFrame();
+            const Uint64 now = SDL_GetPerformanceCounter();
+            float dt = frames == 0 ? kFirstFrameSeconds : static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+            dt = std::clamp(dt, 0.f, kMaxFrameSeconds);
+            last = now;
+
+            running = pollEvents();
+            input_.beforeFrame(world_, dt);
+            profile_.mark(FrameProfile::Input);
+
+            session_.frame(dt);
+            audio_.update();
+            shake_.advance(dt);
+            profile_.mark(FrameProfile::Simulation);
+
+            int width = 0, height = 0;
+            window_.drawableSize(width, height);
+            renderer_.draw(world_, width, height, shake_.offset());
+            if (profile_.enabled()) glFinish();
+            profile_.mark(FrameProfile::Renderer);
+
+            drawUi();
+            if (profile_.enabled()) glFinish();
+            profile_.mark(FrameProfile::Ui);
+
+            ++frames;
+            if (!options_.screenshot.empty() && world_.unscaledTime() + 1e-6 >= options_.screenshotAt) {
+                if (!writeScreenshot(options_.screenshot, width, height, error)) {
+                    std::cerr << "dashfield: " << error << '\n';
+                    status = 1;
+                }
+                running = false;
+            }
+            window_.present();
+            profile_.mark(FrameProfile::Present);
+            profile_.endFrame();
+            if (options_.frames >= 0 && frames >= options_.frames) running = false;
+            if (session_.quitRequested()) running = false;
+        }
+        profile_.report(std::cout);
+        return status;
+    }
+
+private:
+    static int fail(const std::string& error) {
+        std::cerr << "dashfield: " << error << '\n';
+        return 1;
+    }
+
+    bool pollEvents() {
+        bool running = true;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            if (event.type == SDL_QUIT) running = false;
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
+                window_.toggleFullScreen();
+            // The way back runs inside the next frame, as a click would.
+            if (input_.handle(event, world_)) world_.post([this] { goBack(world_); });
+        }
+        return running;
+    }
+
+    void drawUi() {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        const SimulatedAds* ads = world_.system<SimulatedAds>();
+        const bool adOnScreen = ads && ads->showing();
+        painter_.draw(world_, !adOnScreen);
+        drawAdCard(world_, fonts_);
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    const DesktopOptions& options_;
+    Session& session_;
+    World& world_;
+    FrameProfile profile_;
+    GameWindow window_;
+    UiFonts fonts_;
+    std::optional<ImGuiLayer> imgui_;
+    PictureCache pictures_{defaultContentDir()};
+    SceneRenderer renderer_{pictures_};
+    UiPainter painter_{pictures_, fonts_};
+    HostInput input_;
+    MixerOutput audio_;
+    ViewShake shake_;
+};
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& options) {
+    InputScript script;
+    std::string error;
+    if (!options.inputFile.empty()) {
+        std::optional<InputScript> loaded = InputScript::load(options.inputFile, error);
+        if (!loaded) {
+            std::cerr << "dashfield: " << error << '\n';
+            return 2;
+        }
+        script = std::move(*loaded);
+    }
+    SessionOptions sessionOptions;
+    sessionOptions.scene = options.scene;
+    sessionOptions.seed = options.seed;
+    sessionOptions.dataDir = options.dataDir;
+    // TEMPORARY: until game/GameContent.cpp reads the content itself.
+    sessionOptions.scenes = loadContent(defaultContentDir(), error);
+    if (!sessionOptions.scenes) {
+        std::cerr << "dashfield: " << error << '\n';
+        return 1;
+    }
+    std::unique_ptr<Session> session = Session::open(sessionOptions, error);
+    if (!session) {
+        std::cerr << "dashfield: " << error << '\n';
+        return 1;
+    }
+    session->setScript(std::move(script));
+    int status = 0;
+    {
+        DesktopGame game(options, *session);
+        status = game.run();
+    }
+    session->finish();
+    session.reset();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace dash

@@ -1,0 +1,50 @@
+#include "hosts/desktop/PictureCache.h"
+
+#include <iostream>
+
+#include <stb/stb_image.h>
+
+namespace dash {
+
+PictureCache::~PictureCache() {
+    for (auto& [name, picture] : pictures_)
+        if (picture.texture != 0) glDeleteTextures(1, &picture.texture);
+}
+
+const PictureCache::Picture& PictureCache::find(std::string_view name) {
+    if (auto found = pictures_.find(name); found != pictures_.end()) return found->second;
+    return pictures_.emplace(std::string(name), load(std::string(name))).first->second;
+}
+
+PictureCache::Picture PictureCache::load(const std::string& name) const {
+    if (name.empty()) return {};
+    for (const char* extension : {".png", ".jpg", ".jpeg", ""}) {
+        const std::filesystem::path file = directory_ / (name + extension);
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(file, ignored)) continue;
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+        if (pixels == nullptr) {
+            std::cerr << "dashfield: picture " << file.string() << " cannot be read (" << stbi_failure_reason()
+                      << "); drawing its colour instead\n";
+            return {};
+        }
+        Picture picture{0, {width, height}};
+        glGenTextures(1, &picture.texture);
+        glBindTexture(GL_TEXTURE_2D, picture.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        stbi_image_free(pixels);
+        return picture;
+    }
+    std::cerr << "dashfield: no picture \"" << name << "\" under " << directory_.string()
+              << "; drawing its colour instead\n";
+    return {};
+}
+
+}  // namespace dash

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/look/MeshRenderer.h"
+
+namespace dash {
+
+/// One corner of a drawn surface, in the object's own axes.
+struct MeshVertex {
+    glm::vec3 position{0.f};
+    glm::vec3 normal{0.f, 1.f, 0.f};
+    glm::vec2 uv{0.f};
+};
+
+/// Triangles of a primitive, wound so that their front faces the outside in the engine's axes
+/// (x right, y up, z forward: counter-clockwise as seen from outside in those axes).
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint16_t> indices;
+};
+
+/// A primitive in the unit cube centred on the origin (a plane: the unit square at y = 0, facing up).
+/// `capsuleHeightToWidth` is the capsule's drawn height over its width: its ends stay round once scaled.
+MeshData buildPrimitive(Mesh shape, float capsuleHeightToWidth = 2.f);
+
+}  // namespace dash

@@ -1,0 +1,383 @@
+#include "hosts/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/look/Camera.h"
+#include "engine/look/Material.h"
+#include "hosts/desktop/PictureCache.h"
+
+namespace dash {
+
+namespace {
+
+constexpr float kNear = 0.3f;
+constexpr float kFar = 1000.f;
+// Distances at which the scene begins to fade into the sky and is gone in it.
+constexpr float kFogStart = 45.f;
+constexpr float kFogEnd = 140.f;
+// Blob shadows: only objects this wide (world units) cast one, and only this high above what is below.
+constexpr float kShadowMaxFootprint = 3.5f;
+constexpr float kShadowMaxHeight = 5.f;
+constexpr float kShadowStrength = 0.42f;
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+uniform vec4 uColour;
+uniform sampler2D uPicture;
+uniform float uHasPicture;
+uniform vec3 uToLight;
+uniform vec3 uLightColour;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+out vec4 fragColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = uColour;
+    if (uHasPicture > 0.5) base *= texture(uPicture, vUv);
+    float facing = dot(n, uToLight);
+    // Wrapped light: shaded sides keep their colour, as a cartoon's do.
+    float diffuse = clamp(facing * 0.8 + 0.2, 0.0, 1.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 halfway = normalize(uToLight + toEye);
+    float specular = pow(max(dot(n, halfway), 0.0), 40.0) * 0.3 * step(0.0, facing);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
+    vec3 lit = base.rgb * (ambient + uLightColour * diffuse) + uLightColour * specular + uSkyAmbient * rim;
+    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColour = vec4(mix(lit, uFogColour, fog * fog), base.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aShape;
+uniform mat4 uViewProjection;
+out vec3 vShape;
+void main() {
+    vShape = aShape;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// aShape: the corner (-1..1, -1..1) and the strength of this shadow.
+constexpr const char* kShadowFragment = R"(
+precision mediump float;
+in vec3 vShape;
+out vec4 fragColour;
+void main() {
+    float r = length(vShape.xy);
+    fragColour = vec4(0.0, 0.0, 0.05, vShape.z * (1.0 - smoothstep(0.25, 1.0, r)));
+}
+)";
+
+// The sky behind everything: drawn only where nothing else was (at the far plane), a gradient
+// from a pale horizon, which the fog fades into, to the camera's colour and deeper above.
+constexpr const char* kSkyVertex = R"(
+out vec2 vScreen;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vScreen = corner * 2.0 - 1.0;
+    gl_Position = vec4(vScreen, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+precision highp float;
+in vec2 vScreen;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uHorizon;
+uniform vec3 uSky;
+uniform vec3 uZenith;
+out vec4 fragColour;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vScreen, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
+    float up = ray.y;
+    vec3 colour = mix(uHorizon, uSky, smoothstep(0.0, 0.25, up));
+    colour = mix(colour, uZenith, smoothstep(0.25, 0.9, up));
+    fragColour = vec4(colour, 1.0);
+}
+)";
+
+void setVec3(GLint at, const glm::vec3& v) { glUniform3f(at, v.x, v.y, v.z); }
+
+glm::vec3 rgb(const Colour& c) { return {c.r, c.g, c.b}; }
+
+template <class T>
+const T* firstLive(World& world) {
+    for (Object* object : world.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if (const T* found = object->get<T>(); found && found->enabled()) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (shadowBuffer_ != 0) glDeleteBuffers(1, &shadowBuffer_);
+    if (shadowArray_ != 0) glDeleteVertexArrays(1, &shadowArray_);
+    if (skyArray_ != 0) glDeleteVertexArrays(1, &skyArray_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (!lit_.build("lit", kLitVertex, kLitFragment, error)) return false;
+    if (!shadow_.build("shadow", kShadowVertex, kShadowFragment, error)) return false;
+    if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
+    glGenVertexArrays(1, &skyArray_);
+    modelAt_ = lit_.uniform("uModel");
+    normalAt_ = lit_.uniform("uNormalMatrix");
+    colourAt_ = lit_.uniform("uColour");
+    hasPictureAt_ = lit_.uniform("uHasPicture");
+    for (Mesh shape : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Plane})
+        meshes_.emplace(shape, GpuMesh(buildPrimitive(shape)));
+
+    glGenVertexArrays(1, &shadowArray_);
+    glBindVertexArray(shadowArray_);
+    glGenBuffers(1, &shadowBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    const auto stride = static_cast<GLsizei>(6 * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::collect(World& world) {
+    items_.clear();
+    for (Object* object : world.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& component : object->components()) {
+            const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
+            if (renderer == nullptr || !renderer->enabled()) continue;
+            Item item;
+            item.renderer = renderer;
+            item.shape = renderer->shape();
+            item.model = object->transform().worldMatrix();
+            item.colour = renderer->colour;
+            if (const Material* material = MaterialLibrary::instance().find(renderer->material)) {
+                item.colour = material->colour;
+                if (!material->picture.empty()) item.texture = pictures_.find(material->picture).texture;
+            }
+            const glm::vec3 half = renderer->halfExtents();
+            const glm::mat3 axes(item.model);
+            item.centre = glm::vec3(item.model[3]);
+            item.extent = glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+            const float width = std::max(glm::length(axes[0]), glm::length(axes[2]));
+            item.capsuleRatio = width > 0.f ? glm::length(axes[1]) / width : 2.f;
+            items_.push_back(item);
+        }
+    }
+}
+
+const GpuMesh& SceneRenderer::meshFor(const Item& item) {
+    if (item.shape != Mesh::Capsule) return meshes_.at(item.shape);
+    // Capsules come in a few proportions; each keeps its ends round once scaled.
+    const int key = static_cast<int>(std::lround(std::clamp(item.capsuleRatio, 1.f, 8.f) * 10.f));
+    auto found = capsules_.find(key);
+    if (found == capsules_.end())
+        found = capsules_.emplace(key, GpuMesh(buildPrimitive(Mesh::Capsule, static_cast<float>(key) / 10.f))).first;
+    return found->second;
+}
+
+void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& shake) {
+    collect(world);
+    const Camera* camera = firstLive<Camera>(world);
+    const Light* light = firstLive<Light>(world);
+    const Colour background = camera ? camera->background : Colour{0.1f, 0.12f, 0.2f, 1.f};
+
+    glViewport(0, 0, width, height);
+    glClearColor(background.r, background.g, background.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawnMeshes_ = drawnShadows_ = 0;
+    if (camera == nullptr || width <= 0 || height <= 0) return;
+
+    const Transform& eye = camera->object().transform();
+    const glm::quat turn = eye.rotation();
+    const glm::vec3 eyeAt = eye.position() + turn * shake;
+    // The engine's axes are left-handed (z forward); OpenGL looks down -z: mirror z last so that +x
+    // stays on the right of the screen.
+    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.f), eyeAt) * glm::mat4_cast(turn);
+    const glm::mat4 view = glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(cameraToWorld);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.f, 179.f));
+    const glm::mat4 viewProjection = glm::perspective(fov, aspect, kNear, kFar) * view;
+
+    glm::vec3 rays = light ? light->object().transform().forward() : glm::vec3(0.3f, -0.8f, 0.5f);
+    if (glm::length(rays) < 1e-6f) rays = {0.f, -1.f, 0.f};
+    rays = glm::normalize(rays);
+    const glm::vec3 lightColour =
+        light ? rgb(light->colour) * std::clamp(light->intensity, 0.f, 4.f) : glm::vec3(1.f);
+
+    glUseProgram(lit_.id());
+    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    setVec3(lit_.uniform("uToLight"), -rays);
+    setVec3(lit_.uniform("uLightColour"), lightColour * 0.62f);
+    const glm::vec3 sky = rgb(background);
+    setVec3(lit_.uniform("uSkyAmbient"), glm::mix(sky, glm::vec3(1.f), 0.55f) * 0.62f);
+    setVec3(lit_.uniform("uGroundAmbient"), glm::vec3(0.36f, 0.33f, 0.32f));
+    setVec3(lit_.uniform("uCameraPosition"), eyeAt);
+    const glm::vec3 horizon = glm::mix(sky, glm::vec3(1.f), 0.45f);
+    setVec3(lit_.uniform("uFogColour"), horizon);
+    glUniform2f(lit_.uniform("uFogRange"), kFogStart, kFogEnd);
+    glUniform1i(lit_.uniform("uPicture"), 0);
+
+    std::vector<const Item*> opaque, clear;
+    for (const Item& item : items_) (item.colour.a < 0.999f ? clear : opaque).push_back(&item);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    drawItems(opaque, viewProjection);
+
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    setVec3(sky_.uniform("uCameraPosition"), eyeAt);
+    setVec3(sky_.uniform("uHorizon"), horizon);
+    setVec3(sky_.uniform("uSky"), sky);
+    setVec3(sky_.uniform("uZenith"), sky * glm::vec3(0.62f, 0.72f, 0.9f));
+    glBindVertexArray(skyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawShadows(viewProjection, rays);
+
+    std::sort(clear.begin(), clear.end(), [&](const Item* a, const Item* b) {
+        return glm::length(a->centre - eyeAt) > glm::length(b->centre - eyeAt);
+    });
+    glUseProgram(lit_.id());
+    drawItems(clear, viewProjection);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawItems(const std::vector<const Item*>& items, const glm::mat4& /*viewProjection*/) {
+    unsigned boundTexture = ~0u;
+    for (const Item* item : items) {
+        const glm::mat3 axes(item->model);
+        const float determinant = glm::determinant(axes);
+        if (std::abs(determinant) < 1e-12f) continue;
+        // A mirrored object (negative scale) turns its triangles' winding around.
+        glFrontFace(determinant < 0.f ? GL_CW : GL_CCW);
+        const glm::mat3 normalMatrix = glm::inverseTranspose(axes);
+        glUniformMatrix4fv(modelAt_, 1, GL_FALSE, glm::value_ptr(item->model));
+        glUniformMatrix3fv(normalAt_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(colourAt_, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
+        glUniform1f(hasPictureAt_, item->texture != 0 ? 1.f : 0.f);
+        if (item->texture != 0 && item->texture != boundTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, item->texture);
+            boundTexture = item->texture;
+        }
+        // Planes are seen from both sides, as flat cards in a scene are.
+        if (item->shape == Mesh::Plane) glDisable(GL_CULL_FACE);
+        meshFor(*item).draw();
+        if (item->shape == Mesh::Plane) glEnable(GL_CULL_FACE);
+        ++drawnMeshes_;
+    }
+    glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::drawShadows(const glm::mat4& viewProjection, const glm::vec3& lightRays) {
+    shadowVertices_.clear();
+    // Light from straight above puts the shadow right under the object; slanted light moves it along.
+    const glm::vec2 slant =
+        lightRays.y < -0.2f ? glm::vec2(lightRays.x, lightRays.z) / -lightRays.y : glm::vec2(0.f);
+    for (const Item& caster : items_) {
+        if (caster.shape == Mesh::Plane || caster.colour.a < 0.3f) continue;
+        const float footprint = std::max(caster.extent.x, caster.extent.z);
+        if (footprint * 2.f > kShadowMaxFootprint || footprint <= 0.f) continue;
+        const float bottom = caster.centre.y - caster.extent.y;
+        const Item* below = nullptr;
+        float top = -1e30f;
+        for (const Item& receiver : items_) {
+            if (&receiver == &caster) continue;
+            if (receiver.shape != Mesh::Box && receiver.shape != Mesh::Plane) continue;
+            // Only what is wider than the caster catches its shadow: the track, not a neighbour.
+            if (std::max(receiver.extent.x, receiver.extent.z) < footprint * 1.5f) continue;
+            const float receiverTop = receiver.centre.y + receiver.extent.y;
+            if (receiverTop > bottom + 0.05f || receiverTop <= top) continue;
+            if (std::abs(caster.centre.x - receiver.centre.x) > receiver.extent.x ||
+                std::abs(caster.centre.z - receiver.centre.z) > receiver.extent.z)
+                continue;
+            below = &receiver;
+            top = receiverTop;
+        }
+        if (below == nullptr) continue;
+        const float height = std::max(0.f, bottom - top);
+        if (height > kShadowMaxHeight) continue;
+        const float strength = kShadowStrength * (1.f - height / kShadowMaxHeight);
+        const float radius = footprint * (1.15f + 0.08f * height);
+        const glm::vec2 at = glm::vec2(caster.centre.x, caster.centre.z) + slant * std::min(height, 1.5f) * 0.5f;
+        const float y = top + 0.02f;
+        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners)
+            shadowVertices_.insert(shadowVertices_.end(), {at.x + corner[0] * radius, y, at.y + corner[1] * radius,
+                                                           corner[0], corner[1], strength});
+        ++drawnShadows_;
+    }
+    if (shadowVertices_.empty()) return;
+    glUseProgram(shadow_.id());
+    glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(shadowArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices_.size() * sizeof(float)),
+                 shadowVertices_.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -1.f);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices_.size() / 6));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace dash

@@ -1,0 +1,281 @@
+// The runner as a player meets it: the real scene files, the headless session, physics and the
+// simulated advertising service, with a fresh store in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/ads/SimulatedAds.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Object.h"
+#include "engine/look/Camera.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/scene/SceneChecker.h"
+#include "engine/ui/TextLabel.h"
+#include "game/runner/PlayerMovement.h"
+#include "hosts/headless/InputScript.h"
+#include "hosts/headless/Session.h"
+#include "tests/support/TempDir.h"
+
+namespace dash {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+const std::filesystem::path kContent = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+
+class RunnerGame : public ::testing::Test {
+protected:
+    /// Opens the game at the runner, reached through the main menu, and runs its first frames.
+    void open(const std::function<void(SqliteStore&)>& before = {}, std::uint32_t seed = 1) {
+        std::string error;
+        SessionOptions options;
+        options.scenes = loadContent(kContent, error);
+        ASSERT_TRUE(options.scenes) << error;
+        options.scene = "Runner";
+        options.seed = seed;
+        options.dataDir = dir.path();
+        session = Session::open(options, error);
+        ASSERT_TRUE(session) << error;
+        if (before) before(session->store());
+        frames(2);  // the main menu, then the runner's first frame
+        ASSERT_EQ(world().sceneName(), "Runner");
+    }
+
+    World& world() { return session->world(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) session->frame(kDt);
+    }
+    void run(double seconds) { frames(static_cast<int>(seconds / kDt + 0.5)); }
+    /// Runs until `done` holds; false after `limit` seconds without it.
+    bool runUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0; i < static_cast<int>(limit / kDt); ++i) {
+            if (done()) return true;
+            session->frame(kDt);
+        }
+        return done();
+    }
+
+    /// Any object of that name, shown or hidden.
+    Object* named(std::string_view name) {
+        for (Object* object : world().objects())
+            if (object->name() == name) return object;
+        return nullptr;
+    }
+    Object& player() { return *world().find("Player"); }
+    PlayerMovement& controller() { return *player().get<PlayerMovement>(); }
+    std::string text(std::string_view name) { return named(name)->get<TextLabel>()->text(); }
+    bool shown(std::string_view name) { return named(name)->activeSelf(); }
+    int stored(std::string_view key, int fallback = -1) { return session->store().readInt(key, fallback); }
+    std::int64_t count(std::string_view event) {
+        const auto& counts = session->eventCounts();
+        const auto found = counts.find(event);
+        return found == counts.end() ? 0 : found->second;
+    }
+    bool runEnded() { return !controller().enabled(); }
+
+    /// Puts a copy of a template on the track `ahead` units in front of the character, in its lane, as
+    /// its spawner would (the spawners' own copies come later: the first obstacle arrives after 5 s).
+    Object& place(std::string_view templateName, float ahead) {
+        Object* pattern = named(templateName);
+        EXPECT_NE(pattern, nullptr) << templateName;
+        Object& made = world().copy(*pattern);
+        const glm::vec3 at = player().transform().position();
+        made.transform().setPosition({at.x, made.tag() == "Shield" ? 6.88f : 6.5f, at.z + ahead});
+        made.setActive(true);
+        return made;
+    }
+    void script(const std::string& lines) {
+        std::string error;
+        auto parsed = InputScript::parse(lines, "test-input", error);
+        ASSERT_TRUE(parsed) << error;
+        session->setScript(std::move(*parsed));
+    }
+    SoundSource& music() { return *world().find("BackgroundMusic")->get<SoundSource>(); }
+
+    test::TempDir dir;
+    std::unique_ptr<Session> session;
+};
+
+TEST(RunnerContent, CheckerAcceptsTheScenes) {
+    const std::vector<std::string> faults = checkContent(kContent);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST_F(RunnerGame, FirstSecondsShowTheLabelsAndTheTicker) {
+    open();
+    EXPECT_EQ(text("CoinsText"), "Coins : 0");
+    EXPECT_EQ(text("BestText"), "BEST: 0");
+    EXPECT_EQ(text("DistanceText"), "1");
+    EXPECT_FALSE(shown("Joystick")) << "an empty store steers by tilt";
+    EXPECT_NE(world().find("BackgroundMusic"), nullptr) << "the music came along from the main menu";
+    const float startZ = player().transform().position().z;
+    run(1.1 - kDt);
+    EXPECT_EQ(text("DistanceText"), "3");
+    const glm::vec3 at = player().transform().position();
+    EXPECT_NEAR(at.z - startZ, 1.1f * 12.f, 0.5f);
+    EXPECT_GE(at.y, PlayerMovement::kFallHeight) << "the character runs on the track";
+    EXPECT_NEAR(at.x, 0.f, 1e-3f);
+    EXPECT_FALSE(runEnded());
+}
+
+TEST_F(RunnerGame, ACoinInTheWayIsCollected) {
+    open([](SqliteStore& store) { store.writeInt("Coins", 7); });
+    const ObjectRef coin = place("Coin", 4.f).ref();
+    EXPECT_TRUE(runUntil([&] { return !coin.alive(); }, 1.0));
+    EXPECT_EQ(stored("Coins"), 8);
+    EXPECT_EQ(text("CoinsText"), "Coins : 8");
+    EXPECT_FALSE(runEnded());
+}
+
+TEST_F(RunnerGame, ObstacleEndsTheRunAndTheSceneRestartsTwoSecondsLater) {
+    open([](SqliteStore& store) { store.writeInt("Coins", 250); });
+    Object& camera = *named("MainCamera");
+    place("Obstacle", 4.f);
+    // The shake starts from where the camera was when the obstacle was hit, at the frame's physics step.
+    glm::vec3 cameraAt = camera.transform().position();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (runEnded()) return true;
+            cameraAt = camera.transform().position();
+            return false;
+        },
+        1.0));
+    const double endedAt = world().time();
+    EXPECT_EQ(stored("Coins"), 150);
+    EXPECT_TRUE(shown("Minus100"));
+    EXPECT_EQ(stored("CountForAd"), 2);
+    EXPECT_GT(stored("BestDistance"), 0);
+    EXPECT_EQ(camera.parent(), nullptr) << "the camera stays where the run ended";
+    EXPECT_FALSE(player().get<RigidBody>()->useGravity()) << "the character is thrown";
+    run(0.3);
+    const glm::vec3 shaking = camera.transform().position();
+    EXPECT_NE(shaking, cameraAt);
+    run(0.3);
+    const glm::vec3 settled = camera.transform().position();
+    EXPECT_LT(glm::length(settled - cameraAt), 0.01f) << "back where the shake began";
+    run(0.5);
+    EXPECT_EQ(camera.transform().position(), settled) << "and left there";
+
+    const std::int64_t loads = count("scene.load");
+    ASSERT_TRUE(runUntil([&] { return count("scene.load") > loads; }, 2.0));
+    EXPECT_NEAR(world().time() - endedAt, 2.0, 3 * kDt);
+    EXPECT_EQ(world().sceneName(), "Runner");
+    EXPECT_EQ(text("CoinsText"), "Coins : 150") << "the new run starts from the saved total";
+    EXPECT_EQ(text("DistanceText"), "1");
+}
+
+TEST_F(RunnerGame, ShieldAbsorbsTheObstacleAndTheRunGoesOn) {
+    open([](SqliteStore& store) { store.writeInt("Coins", 250); });
+    const ObjectRef shield = place("Shield", 3.f).ref();
+    const ObjectRef obstacle = place("Obstacle", 9.f).ref();
+    ASSERT_TRUE(runUntil([&] { return !shield.alive(); }, 1.0));
+    EXPECT_TRUE(shown("ShieldImage"));
+    ASSERT_TRUE(runUntil([&] { return !obstacle.alive(); }, 1.0));
+    EXPECT_FALSE(shown("ShieldImage"));
+    run(0.5);
+    EXPECT_FALSE(runEnded());
+    EXPECT_EQ(stored("Coins"), 250);
+    EXPECT_EQ(stored("CountForAd"), -1) << "nothing counted";
+}
+
+struct PenaltyCase {
+    int before;
+    int after;
+    bool lossShown;
+};
+
+class RunnerPenalty : public RunnerGame, public ::testing::WithParamInterface<PenaltyCase> {};
+
+TEST_P(RunnerPenalty, ObstacleTakes100OnlyFrom102) {
+    const PenaltyCase c = GetParam();
+    open([&](SqliteStore& store) { store.writeInt("Coins", c.before); });
+    place("Obstacle", 4.f);
+    ASSERT_TRUE(runUntil([&] { return runEnded(); }, 1.0));
+    EXPECT_EQ(stored("Coins"), c.after);
+    EXPECT_EQ(text("CoinsText"), "Coins : " + std::to_string(c.after));
+    EXPECT_EQ(shown("Minus100"), c.lossShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threshold, RunnerPenalty,
+                         ::testing::Values(PenaltyCase{101, 101, false}, PenaltyCase{102, 2, true}));
+
+TEST_F(RunnerGame, FirstMysteryBoxAlwaysWins) {
+    open();
+    const ObjectRef box = place("MisteryBox", 4.f).ref();
+    ASSERT_TRUE(runUntil([&] { return !box.alive(); }, 1.0));
+    EXPECT_EQ(stored("Coins"), 100);
+    EXPECT_TRUE(shown("Plus100"));
+    EXPECT_EQ(session->store().readString("MisteryBoxFirstTime", "absent"), "No");
+    run(2.1);
+    EXPECT_FALSE(shown("Plus100"));
+}
+
+TEST_F(RunnerGame, FourObstacleGameOversAskForOneAdvertisement) {
+    open();
+    for (int run = 1; run <= 4; ++run) {
+        place("Obstacle", 4.f);
+        ASSERT_TRUE(runUntil([&] { return runEnded(); }, 1.0)) << "run " << run;
+        EXPECT_EQ(count("ad.request"), run == 4 ? 1 : 0) << "run " << run;
+        const std::int64_t loads = count("scene.load");
+        ASSERT_TRUE(runUntil([&] { return count("scene.load") > loads; }, 2.5));
+        frames(1);
+    }
+    EXPECT_EQ(stored("CountForAd"), 1);
+    // The full-screen placement has loaded by now: it shows, and the music is muted while it does.
+    ASSERT_TRUE(runUntil([&] { return count("ad.started") == 1; }, 0.5));
+    frames(1);
+    EXPECT_TRUE(music().mute());
+    ASSERT_TRUE(runUntil([&] { return count("ad.finished") == 1; }, SimulatedAds::kShowSeconds + 0.5));
+    frames(1);
+    EXPECT_FALSE(music().mute());
+    EXPECT_EQ(stored("Coins", 0), 0) << "an interstitial pays nothing";
+}
+
+TEST_F(RunnerGame, FallingOffTheTrackEndsTheRunWithoutCounting) {
+    open();
+    script("0.5 tilt 1\n");
+    ASSERT_TRUE(runUntil([&] { return player().transform().position().y < PlayerMovement::kFallHeight; }, 3.0));
+    const double fellAt = world().time();
+    EXPECT_TRUE(controller().enabled()) << "a fall leaves the controller running";
+    EXPECT_GT(stored("BestDistance"), 0);
+    const std::int64_t loads = count("scene.load");
+    ASSERT_TRUE(runUntil([&] { return count("scene.load") > loads; }, 2.5));
+    EXPECT_NEAR(world().time() - fellAt, 2.0, 3 * kDt);
+    EXPECT_EQ(stored("CountForAd"), -1);
+    EXPECT_EQ(count("ad.request"), 0);
+}
+
+struct RewardCase {
+    const char* ending;
+    int coinsAfter;
+    bool reloads;
+};
+
+class RewardedVideo : public RunnerGame, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(RewardedVideo, PaysOnlyWhenWatchedToTheEnd) {
+    const RewardCase c = GetParam();
+    open([](SqliteStore& store) { store.writeInt("Coins", 120); });
+    // The placement is ready 3 s after the advertising service starts with the runner.
+    script(std::string("3.5 click RewardButton\n4.0 ads ") + c.ending + "\n");
+    const std::int64_t loads = count("scene.load");
+    ASSERT_TRUE(runUntil([&] { return count("ad.started") == 1; }, 4.0));
+    frames(1);
+    EXPECT_TRUE(music().mute());
+    ASSERT_TRUE(runUntil([&] { return count("ad.finished") == 1; }, 1.0));
+    frames(2);
+    EXPECT_FALSE(music().mute());
+    EXPECT_EQ(stored("Coins"), c.coinsAfter);
+    EXPECT_EQ(count("scene.load") > loads, c.reloads);
+    EXPECT_EQ(text("CoinsText"), "Coins : " + std::to_string(c.reloads ? c.coinsAfter : 120));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RewardedVideo,
+                         ::testing::Values(RewardCase{"finish", 170, true}, RewardCase{"skip", 120, false}));
+
+}  // namespace
+}  // namespace dash

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/look/AnimationPlayer.h"
+#include "engine/look/MeshRenderer.h"
+
+namespace dash {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+AnimationKey keyAt(float time, float height) {
+    AnimationKey key;
+    key.time = time;
+    key.position.y = height;
+    return key;
+}
+
+AnimationKey colourAt(float time, Colour colour) {
+    AnimationKey key;
+    key.time = time;
+    key.colour = colour;
+    return key;
+}
+
+AnimationClip rise(std::string name, float height, bool loop) {
+    return {std::move(name), {keyAt(0.f, 0.f), keyAt(1.f, height)}, loop};
+}
+
+TEST(AnimationPlayer, CrossFadesBetweenClipsOnTopOfGameMoves) {
+    World world;
+    Object& enemy = world.create("Enemy");
+    auto& player = enemy.add<AnimationPlayer>();
+    player.addClip(rise("Anim_Idle", 0.f, true));
+    player.addClip(rise("Anim_Death", 2.f, false));
+    player.clip = "Anim_Idle";
+    enemy.setActive(false);
+    enemy.setActive(true);  // goes live again: the starting clip plays
+    EXPECT_EQ(player.playing(), "Anim_Idle");
+
+    player.crossFade("Anim_Death", 0.5f);
+    EXPECT_EQ(player.playing(), "Anim_Death");
+    for (int i = 0; i < 15; ++i)
+        world.runFrame(kFrame);
+    // A quarter second in: the death clip is at 0.5 and weighs half.
+    EXPECT_NEAR(enemy.transform().localPosition().y, 0.25f, 1e-3f);
+
+    enemy.transform().translate({0.f, 0.f, 3.f});  // the agent moves the enemy meanwhile
+    for (int i = 0; i < 120; ++i)
+        world.runFrame(kFrame);
+    EXPECT_NEAR(enemy.transform().localPosition().y, 2.f, 1e-3f) << "the clip holds its last key";
+    EXPECT_NEAR(enemy.transform().localPosition().z, 3.f, 1e-5f);
+
+    player.crossFade("Anim_Missing");
+    EXPECT_EQ(player.playing(), "Anim_Death");
+    EXPECT_EQ(world.logLines().back(), "animation player of Enemy has no clip \"Anim_Missing\"");
+
+    world.setTimeScale(0.f);
+    player.crossFade("Anim_Idle", 0.f);
+    world.runFrame(kFrame);
+    EXPECT_NEAR(enemy.transform().localPosition().y, 0.f, 1e-5f);
+}
+
+TEST(AnimationPlayer, ColourKeysTintTheRendererAndCopiesStartAfresh) {
+    World world;
+    Object& gift = world.create("Gift");
+    auto& renderer = gift.add<MeshRenderer>();
+    auto& player = gift.add<AnimationPlayer>();
+    player.addClip({"Flash", {colourAt(0.f, Colour::black()), colourAt(1.f, Colour::green())}, false});
+    player.crossFade("Flash", 0.f);
+    for (int i = 0; i < 30; ++i)
+        world.runFrame(kFrame);
+    EXPECT_NEAR(renderer.colour.g, 0.5f, 1e-3f);
+
+    Object& copy = world.copy(gift);
+    EXPECT_EQ(copy.get<AnimationPlayer>()->playing(), "");
+    copy.get<AnimationPlayer>()->crossFade("Flash", 0.f);
+    EXPECT_EQ(copy.get<MeshRenderer>()->colour, Colour::black());
+}
+
+}  // namespace
+}  // namespace dash
