@@ -1,10 +1,11 @@
 #include "game/GameContent.h"
 
+#include "engine/scene/ContentLoader.h"
+
 namespace dash {
 
 std::shared_ptr<SceneList> loadGameScenes(const std::filesystem::path& contentDir, std::string& error) {
-    error = "no scene files under " + contentDir.string() + " yet";
-    return nullptr;
+    return loadContent(contentDir, error);
 }
 
 }  // namespace dash
