@@ -36,7 +36,8 @@ void SimulatedAds::initialize(std::string_view gameId, bool testMode) {
     // A second initialisation (every scene start does one) keeps what is loaded or showing.
     if (initialized_) return;
     initialized_ = true;
-    for (Placement& each : placements_) startLoad(each);
+    for (Placement& each : placements_)
+        startLoad(each);
 }
 
 bool SimulatedAds::isReady(std::string_view name) {
@@ -51,7 +52,8 @@ void SimulatedAds::show(std::string_view name) {
     const std::string quoted = "\"" + std::string(name) + "\"";
     if (!initialized_) return reportError("cannot show " + quoted + ": advertising is not initialised");
     if (!found) return reportError("cannot show " + quoted + ": there is no such placement");
-    if (showing_) return reportError("cannot show " + quoted + ": \"" + showing_->placement + "\" is on screen");
+    if (showing_)
+        return reportError("cannot show " + quoted + ": \"" + showing_->placement + "\" is on screen");
     if (found->state != State::Ready) return reportError("cannot show " + quoted + ": it is not ready");
     found->state = State::Showing;
     showing_ = ShowingAd{std::string(name), showSeconds_, name == kRewardedVideo};
@@ -99,7 +101,8 @@ void SimulatedAds::update(World& /*world*/) {
     // A listener may show or end an advertisement from a callback: that waits for the next frame.
     std::vector<Callback> due;
     due.swap(queue_);
-    for (const Callback& callback : due) deliver(callback);
+    for (const Callback& callback : due)
+        deliver(callback);
 }
 
 SimulatedAds::Placement* SimulatedAds::placement(std::string_view name) {
@@ -108,7 +111,9 @@ SimulatedAds::Placement* SimulatedAds::placement(std::string_view name) {
     return nullptr;
 }
 
-double SimulatedAds::now() const { return world_.unscaledTime(); }
+double SimulatedAds::now() const {
+    return world_.unscaledTime();
+}
 
 void SimulatedAds::startLoad(Placement& each) {
     each.state = State::Loading;
@@ -140,14 +145,23 @@ void SimulatedAds::deliver(const Callback& callback) {
     const std::vector<Listener> snapshot = listeners_;
     for (const Listener& entry : snapshot) {
         // A listener removed by an earlier call of this round, or whose object is gone, hears nothing.
-        const bool registered = std::any_of(listeners_.begin(), listeners_.end(),
-                                            [&](const Listener& each) { return each.listener == entry.listener; });
+        const bool registered = std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& each) {
+            return each.listener == entry.listener;
+        });
         if (!registered || !entry.owner.alive()) continue;
         switch (callback.kind) {
-            case Kind::Ready: entry.listener->onAdReady(callback.text); break;
-            case Kind::Error: entry.listener->onAdError(callback.text); break;
-            case Kind::Started: entry.listener->onAdStarted(callback.text); break;
-            case Kind::Finished: entry.listener->onAdFinished(callback.text, callback.result); break;
+            case Kind::Ready:
+                entry.listener->onAdReady(callback.text);
+                break;
+            case Kind::Error:
+                entry.listener->onAdError(callback.text);
+                break;
+            case Kind::Started:
+                entry.listener->onAdStarted(callback.text);
+                break;
+            case Kind::Finished:
+                entry.listener->onAdFinished(callback.text, callback.result);
+                break;
         }
     }
 }

@@ -68,19 +68,24 @@ void Scheduler::callRepeating(Owner owner, std::string name, double now, std::ui
 }
 
 void Scheduler::cancel(ComponentId behaviour, std::string_view name) {
-    for (Entry& entry : entries_)
-        if (!entry.routine && entry.owner.behaviour == behaviour && entry.name == name) entry.cancelled = true;
+    // Entries set aside for the next frame during a pass are pending too.
+    for (auto* list : {&entries_, &notYet_})
+        for (Entry& entry : *list)
+            if (!entry.routine && entry.owner.behaviour == behaviour && entry.name == name) entry.cancelled = true;
 }
 
 bool Scheduler::pending(ComponentId behaviour, std::string_view name) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+    auto matches = [&](const Entry& entry) {
         return !entry.cancelled && !entry.routine && entry.owner.behaviour == behaviour && entry.name == name;
-    });
+    };
+    return std::any_of(entries_.begin(), entries_.end(), matches) ||
+           std::any_of(notYet_.begin(), notYet_.end(), matches);
 }
 
 void Scheduler::stopAll(ComponentId behaviour) {
-    for (Entry& entry : entries_)
-        if (entry.owner.behaviour == behaviour) entry.cancelled = true;
+    for (auto* list : {&entries_, &notYet_})
+        for (Entry& entry : *list)
+            if (entry.owner.behaviour == behaviour) entry.cancelled = true;
 }
 
 void Scheduler::startRoutine(World& world, Owner owner, Routine routine) {
@@ -115,7 +120,7 @@ void Scheduler::runDue(double now, std::uint64_t frame) {
     running_ = true;
     runningNow_ = now;
     runningFrame_ = frame;
-    std::vector<Entry> notYet;
+    notYet_.clear();
     while (!entries_.empty() && entries_.front().due <= now) {
         Entry entry = pop();
         if (entry.cancelled || ownerGone(entry)) {
@@ -123,7 +128,7 @@ void Scheduler::runDue(double now, std::uint64_t frame) {
             continue;
         }
         if (entry.readyFrame > frame) {
-            notYet.push_back(std::move(entry));
+            notYet_.push_back(std::move(entry));
             continue;
         }
         if (entry.routine) {
@@ -155,10 +160,11 @@ void Scheduler::runDue(double now, std::uint64_t frame) {
         }
         entry.call();
     }
-    for (Entry& entry : notYet) {
+    for (Entry& entry : notYet_) {
         entries_.push_back(std::move(entry));
         std::push_heap(entries_.begin(), entries_.end(), later);
     }
+    notYet_.clear();
     running_ = false;
 }
 

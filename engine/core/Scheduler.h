@@ -77,6 +77,8 @@ private:
     void resume(Entry& entry);
 
     std::vector<Entry> entries_;
+    // Due but waiting for the next frame, set aside while a pass runs.
+    std::vector<Entry> notYet_;
     std::uint64_t nextSequence_ = 0;
     bool running_ = false;
     std::uint64_t runningFrame_ = 0;

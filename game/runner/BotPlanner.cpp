@@ -1,7 +1,6 @@
 #include "game/runner/BotPlanner.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace dash {
@@ -38,15 +37,15 @@ float score(const TrackView& view, float target) {
     for (const TrackThing& thing : view.things) {
         if (thing.ahead > kHorizon || thing.ahead < -kDepthOverlap) continue;
         if (thing.kind == TrackThing::Kind::Obstacle) {
+            // While the two overlap along the track the body sweeps from where a slow start leaves it to
+            // where a quick one takes it; any of it inside the obstacle's reach is a hit.
             const float enter = std::max(0.f, thing.ahead - kDepthOverlap) / speed;
             const float leave = (thing.ahead + kDepthOverlap) / speed;
+            const float from = laneAt(view, target, enter);
+            const float to = laneAt(view, target, leave + kReactionSeconds);
             const float clearance = thing.halfWidth + kBodyHalf + kObstacleMargin;
-            for (const float t : std::array<float, 3>{enter, (enter + leave) * 0.5f, leave}) {
-                if (std::abs(laneAt(view, target, t) - thing.x) < clearance) {
-                    total -= kBlockedCost / (1.f + enter);
-                    break;
-                }
-            }
+            if (std::max(from, to) > thing.x - clearance && std::min(from, to) < thing.x + clearance)
+                total -= kBlockedCost / (1.f + enter);
             continue;
         }
         const float t = std::max(0.f, thing.ahead) / speed;

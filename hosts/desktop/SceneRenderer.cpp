@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -268,7 +269,11 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    static const int dbg = std::getenv("DBG") ? std::atoi(std::getenv("DBG")) : 0;
+    if (dbg & 1) opaque.clear();
+    if (dbg & 8) opaque.resize(std::min<std::size_t>(opaque.size(), 10));
     drawItems(opaque, viewProjection);
+    if (dbg & 2) { glDepthMask(GL_TRUE); return; }
 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -280,7 +285,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     setVec3(sky_.uniform("uSky"), sky);
     setVec3(sky_.uniform("uZenith"), sky * glm::vec3(0.62f, 0.72f, 0.9f));
     glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!(dbg & 4)) glDrawArrays(GL_TRIANGLES, 0, 3);
     glEnable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);

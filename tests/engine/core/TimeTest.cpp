@@ -145,3 +145,22 @@ TEST(Time, TimeScaleSurvivesSceneLoads) {
 
 }  // namespace
 }  // namespace dash
+
+namespace dash {
+namespace {
+
+TEST(Time, ACallCancelledInTheSamePassThatMadeItNeverRuns) {
+    World world;
+    auto& probe = world.create("p").add<Probe>();
+    world.runFrame(0.1f);
+    int ran = 0;
+    probe.callAfter("first", 0.f, [&] {
+        probe.callAfter("zero", 0.f, [&] { ++ran; });  // waits for the next frame
+        probe.cancel("zero");
+    });
+    runFor(world, 0.5, 0.1f);
+    EXPECT_EQ(ran, 0);
+}
+
+}  // namespace
+}  // namespace dash
