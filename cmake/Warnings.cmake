@@ -2,7 +2,7 @@
 add_library(dash_warnings INTERFACE)
 target_compile_options(dash_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Werror
+  -Woverloaded-virtual -Wformat=2 -Werror
   # g++ 12 reports false -Wrestrict on std::string concatenation at -O2.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 

@@ -35,12 +35,12 @@ constexpr float kSteerGain = 4.f;
 constexpr double kMenuPause = 0.5;
 // Mistakes: a lapse of attention (hands still) now and then, and more rarely a wild swerve to an edge.
 constexpr double kLapseEverySeconds = 75.0;
-constexpr double kLapseShortest = 0.6;
-constexpr double kLapseLongest = 2.0;
+constexpr double kLapseShortest = 0.5;
+constexpr double kLapseLongest = 1.8;
 constexpr double kSwerveEverySeconds = 420.0;
 constexpr double kSwerveSeconds = 1.5;
 // Now and then a run starts with watching the rewarded video.
-constexpr double kRewardChance = 0.15;
+constexpr double kRewardChance = 0.08;
 constexpr double kRewardEarliest = 4.0;
 constexpr double kRewardLatest = 9.0;
 

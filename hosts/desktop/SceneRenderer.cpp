@@ -29,6 +29,9 @@ constexpr float kShadowMaxFootprint = 3.5f;
 constexpr float kShadowMaxHeight = 5.f;
 constexpr float kShadowStrength = 0.42f;
 
+// Lighting is worked out per corner: a software rasterizer (and a phone's GPU) pays for every pixel,
+// and a directional light on flat faces gives the same colour across the face anyway. Round shapes
+// have corners enough for their shine.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,49 +39,53 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = vec2(aUv.x, 1.0 - aUv.y);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kLitFragment = R"(
-precision highp float;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec2 vUv;
-uniform vec4 uColour;
-uniform sampler2D uPicture;
-uniform float uHasPicture;
+uniform float uCurved;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColour;
+uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
-out vec4 fragColour;
+out vec3 vLight;
+out vec3 vShine;
+out vec2 vUv;
+out float vFog;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec4 base = uColour;
-    if (uHasPicture > 0.5) base *= texture(uPicture, vUv);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     float facing = dot(n, uToLight);
     // Wrapped light: shaded sides keep their colour, as a cartoon's do.
     float diffuse = clamp(facing * 0.8 + 0.2, 0.0, 1.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColour * diffuse;
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
     vec3 halfway = normalize(uToLight + toEye);
-    float specular = pow(max(dot(n, halfway), 0.0), 40.0) * 0.3 * step(0.0, facing);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
-    vec3 lit = base.rgb * (ambient + uLightColour * diffuse) + uLightColour * specular + uSkyAmbient * rim;
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColour = vec4(mix(lit, uFogColour, fog * fog), base.a);
+    float specular = pow(max(dot(n, halfway), 0.0), 40.0) * 0.35 * step(0.0, facing);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+    vShine = uCurved * (uLightColour * specular + uSkyAmbient * rim);
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    // Depth along the view is linear across a face, so it interpolates exactly even on the long track.
+    vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFogRange.x) / (uFogRange.y - uFogRange.x);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+precision mediump float;
+in vec3 vLight;
+in vec3 vShine;
+in vec2 vUv;
+in float vFog;
+uniform vec4 uColour;
+uniform sampler2D uPicture;
+uniform float uHasPicture;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+void main() {
+    vec4 base = uColour;
+    if (uHasPicture > 0.5) base *= texture(uPicture, vUv);
+    float fog = clamp(vFog, 0.0, 1.0);
+    fragColour = vec4(mix(base.rgb * vLight + vShine, uFogColour, fog * fog), base.a);
 }
 )";
 
@@ -104,33 +111,33 @@ void main() {
 }
 )";
 
-// The sky behind everything: drawn only where nothing else was (at the far plane), a gradient
-// from a pale horizon, which the fog fades into, to the camera's colour and deeper above.
+// The sky behind everything, drawn only where nothing else was (at the far plane): bands across the
+// screen, each corner coloured by how high it looks, from a pale horizon that the fog fades into
+// to the camera's colour and deeper above.
+constexpr int kSkyBands = 24;
 constexpr const char* kSkyVertex = R"(
-out vec2 vScreen;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vScreen = corner * 2.0 - 1.0;
-    gl_Position = vec4(vScreen, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-precision highp float;
-in vec2 vScreen;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uHorizon;
 uniform vec3 uSky;
 uniform vec3 uZenith;
+uniform float uBands;
+out vec3 vColour;
+void main() {
+    vec2 screen = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uBands * 2.0 - 1.0);
+    vec4 far = uInverseViewProjection * vec4(screen, 1.0, 1.0);
+    float up = normalize(far.xyz / far.w - uCameraPosition).y;
+    vColour = mix(mix(uHorizon, uSky, smoothstep(0.0, 0.25, up)), uZenith, smoothstep(0.25, 0.9, up));
+    gl_Position = vec4(screen, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+precision mediump float;
+in vec3 vColour;
 out vec4 fragColour;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vScreen, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
-    float up = ray.y;
-    vec3 colour = mix(uHorizon, uSky, smoothstep(0.0, 0.25, up));
-    colour = mix(colour, uZenith, smoothstep(0.25, 0.9, up));
-    fragColour = vec4(colour, 1.0);
+    fragColour = vec4(vColour, 1.0);
 }
 )";
 
@@ -164,6 +171,7 @@ bool SceneRenderer::init(std::string& error) {
     normalAt_ = lit_.uniform("uNormalMatrix");
     colourAt_ = lit_.uniform("uColour");
     hasPictureAt_ = lit_.uniform("uHasPicture");
+    curvedAt_ = lit_.uniform("uCurved");
     for (Mesh shape : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Plane})
         meshes_.emplace(shape, GpuMesh(buildPrimitive(shape)));
 
@@ -225,11 +233,15 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     const Colour background = camera ? camera->background : Colour{0.1f, 0.12f, 0.2f, 1.f};
 
     glViewport(0, 0, width, height);
-    glClearColor(background.r, background.g, background.b, 1.f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawnMeshes_ = drawnShadows_ = 0;
-    if (camera == nullptr || width <= 0 || height <= 0) return;
+    if (camera == nullptr || width <= 0 || height <= 0) {
+        glClearColor(background.r, background.g, background.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    // The sky covers every pixel the scene leaves: only the depth needs clearing.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     const Transform& eye = camera->object().transform();
     const glm::quat turn = eye.rotation();
@@ -256,6 +268,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     setVec3(lit_.uniform("uSkyAmbient"), glm::mix(sky, glm::vec3(1.f), 0.55f) * 0.62f);
     setVec3(lit_.uniform("uGroundAmbient"), glm::vec3(0.36f, 0.33f, 0.32f));
     setVec3(lit_.uniform("uCameraPosition"), eyeAt);
+    setVec3(lit_.uniform("uCameraForward"), turn * glm::vec3(0.f, 0.f, 1.f));
     const glm::vec3 horizon = glm::mix(sky, glm::vec3(1.f), 0.45f);
     setVec3(lit_.uniform("uFogColour"), horizon);
     glUniform2f(lit_.uniform("uFogRange"), kFogStart, kFogEnd);
@@ -272,6 +285,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     static const int dbg = std::getenv("DBG") ? std::atoi(std::getenv("DBG")) : 0;
     if (dbg & 1) opaque.clear();
     if (dbg & 8) opaque.resize(std::min<std::size_t>(opaque.size(), 10));
+    if (dbg & 16) opaque.resize(std::min<std::size_t>(opaque.size(), 1));
     drawItems(opaque, viewProjection);
     if (dbg & 2) { glDepthMask(GL_TRUE); return; }
 
@@ -284,8 +298,9 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     setVec3(sky_.uniform("uHorizon"), horizon);
     setVec3(sky_.uniform("uSky"), sky);
     setVec3(sky_.uniform("uZenith"), sky * glm::vec3(0.62f, 0.72f, 0.9f));
+    glUniform1f(sky_.uniform("uBands"), static_cast<float>(kSkyBands));
     glBindVertexArray(skyArray_);
-    if (!(dbg & 4)) glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!(dbg & 4)) glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyBands + 1));
     glEnable(GL_CULL_FACE);
 
     glEnable(GL_BLEND);
@@ -318,6 +333,7 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const glm::
         glUniformMatrix3fv(normalAt_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(colourAt_, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
         glUniform1f(hasPictureAt_, item->texture != 0 ? 1.f : 0.f);
+        glUniform1f(curvedAt_, item->shape == Mesh::Box || item->shape == Mesh::Plane ? 0.f : 1.f);
         if (item->texture != 0 && item->texture != boundTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, item->texture);

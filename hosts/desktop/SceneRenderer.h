@@ -58,7 +58,7 @@ private:
     GLuint skyArray_ = 0;
     std::map<Mesh, GpuMesh> meshes_;
     std::map<int, GpuMesh> capsules_;
-    GLint modelAt_ = -1, normalAt_ = -1, colourAt_ = -1, hasPictureAt_ = -1;
+    GLint modelAt_ = -1, normalAt_ = -1, colourAt_ = -1, hasPictureAt_ = -1, curvedAt_ = -1;
     GLuint shadowArray_ = 0;
     GLuint shadowBuffer_ = 0;
     std::vector<Item> items_;
