@@ -212,7 +212,7 @@ void World::markDestroyed(Object& object) {
 }
 
 void World::free(Object& object) {
-    forEachInTree(object, [this](Object& each) {
+    forEachInTree(object, [](Object& each) {
         for (const auto& component : each.components_) {
             auto* behaviour = dynamic_cast<Behaviour*>(component.get());
             if (!behaviour) continue;

@@ -31,20 +31,20 @@ constexpr std::string_view kRewardButton = "RewardButton";
 // A comfortable phone tilt; a hard jerk of the wrist goes further.
 constexpr float kComfortTilt = 0.7f;
 constexpr float kJerkTilt = 1.f;
-constexpr float kSteerGain = 4.f;
+constexpr float kSteerGain = 12.f;
 constexpr double kMenuPause = 0.5;
 // Mistakes: a lapse of attention (hands still) now and then, and more rarely a wild swerve to an edge.
 constexpr double kLapseEverySeconds = 75.0;
 constexpr double kLapseShortest = 0.5;
 constexpr double kLapseLongest = 1.8;
-constexpr double kSwerveEverySeconds = 420.0;
+constexpr double kSwerveEverySeconds = 900.0;
 constexpr double kSwerveSeconds = 1.5;
 // Now and then a run starts with watching the rewarded video.
 constexpr double kRewardChance = 0.08;
 constexpr double kRewardEarliest = 4.0;
 constexpr double kRewardLatest = 9.0;
 
-enum class Ending { Running, Obstacle, Fall, Reload };
+enum class Ending { Running, Obstacle, Fall, Reload, Reward };
 
 struct Run {
     int number = 0;
@@ -54,6 +54,7 @@ struct Run {
     int coinsNow = 0;
     int distance = 0;
     Ending ending = Ending::Running;
+    bool watchedReward = false;
 };
 
 int numberIn(const std::string& text) {
@@ -63,23 +64,36 @@ int numberIn(const std::string& text) {
 
 const char* endingText(Ending ending) {
     switch (ending) {
-        case Ending::Running: return "still running";
-        case Ending::Obstacle: return "ended by an obstacle";
-        case Ending::Fall: return "ended by a fall";
-        case Ending::Reload: return "ended by a scene reload";
+        case Ending::Running:
+            return "still running";
+        case Ending::Obstacle:
+            return "ended by an obstacle";
+        case Ending::Fall:
+            return "ended by a fall";
+        case Ending::Reload:
+            return "ended by a scene reload";
+        case Ending::Reward:
+            return "ended by watching the rewarded video";
     }
     return "";
 }
 
 bool trackKind(const std::string& tag, TrackThing::Kind& kind) {
     using Kind = TrackThing::Kind;
-    if (tag == tags::kObstacle) kind = Kind::Obstacle;
-    else if (tag == tags::kCoin) kind = Kind::Coin;
-    else if (tag == tags::kMoney) kind = Kind::Money;
-    else if (tag == tags::kGift) kind = Kind::Gift;
-    else if (tag == tags::kMisteryBox) kind = Kind::MisteryBox;
-    else if (tag == tags::kShield) kind = Kind::Shield;
-    else return false;
+    if (tag == tags::kObstacle)
+        kind = Kind::Obstacle;
+    else if (tag == tags::kCoin)
+        kind = Kind::Coin;
+    else if (tag == tags::kMoney)
+        kind = Kind::Money;
+    else if (tag == tags::kGift)
+        kind = Kind::Gift;
+    else if (tag == tags::kMisteryBox)
+        kind = Kind::MisteryBox;
+    else if (tag == tags::kShield)
+        kind = Kind::Shield;
+    else
+        return false;
     return true;
 }
 
@@ -120,7 +134,9 @@ public:
 
 private:
     double wait(double mean) { return std::exponential_distribution<double>(1.0 / mean)(random_); }
-    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+    double uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random_);
+    }
 
     static PlayerMovement* findController(World& world) {
         for (Object* object : world.objects())
@@ -154,11 +170,14 @@ private:
         run.coinsAtStart = run.coinsNow = numberIn(controller.scoreText->text());
         runs_.push_back(run);
         target_ = body.transform().position().x;
-        rewardAt_ = uniform(0, 1) < kRewardChance ? world.time() + uniform(kRewardEarliest, kRewardLatest) : -1;
+        rewardAt_ =
+            uniform(0, 1) < kRewardChance ? world.time() + uniform(kRewardEarliest, kRewardLatest) : -1;
     }
 
     void closeRun(World& world, Ending ending) {
         if (runs_.empty() || runs_.back().ending != Ending::Running) return;
+        // A finished rewarded video pays and reloads the scene.
+        if (ending == Ending::Reload && runs_.back().watchedReward) ending = Ending::Reward;
         runs_.back().ending = ending;
         runs_.back().endedAt = world.time();
     }
@@ -221,7 +240,8 @@ private:
         } else if (now >= lapseUntil_) {
             const TrackView view = look(world, body, controller, perInput * fullInput);
             target_ = chooseLane(view, target_);
-            const float wanted = std::clamp(kSteerGain * (target_ - view.x), -view.lateralSpeed, view.lateralSpeed);
+            const float wanted =
+                std::clamp(kSteerGain * (target_ - view.x), -view.lateralSpeed, view.lateralSpeed);
             input = wanted / perInput;
         }
         if (slider) {
@@ -236,6 +256,7 @@ private:
         if (rewardAt_ < 0 || world.time() < rewardAt_) return;
         rewardAt_ = -1;
         click(world, kRewardButton);
+        runs_.back().watchedReward = true;
     }
 
     std::mt19937 random_;
@@ -254,6 +275,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Bot> makeBot(World& /*world*/, std::uint32_t seed) { return std::make_unique<RunnerBot>(seed); }
+std::unique_ptr<Bot> makeBot(World& /*world*/, std::uint32_t seed) {
+    return std::make_unique<RunnerBot>(seed);
+}
 
 }  // namespace dash

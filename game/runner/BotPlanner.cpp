@@ -14,6 +14,8 @@ constexpr float kBodyHalf = 0.5f;
 constexpr float kDepthOverlap = 1.f;
 constexpr float kObstacleMargin = 0.35f;
 constexpr float kReactionSeconds = 0.1f;
+// The steering eases off near its target: a dodge in front of an obstacle gets there later than full speed.
+constexpr float kSlowStart = 0.85f;
 constexpr float kHorizon = 45.f;
 constexpr float kBlockedCost = 1000.f;
 constexpr float kMoveCost = 0.05f;
@@ -21,12 +23,18 @@ constexpr float kStickiness = 0.6f;
 
 float worth(const TrackThing& thing, bool shielded) {
     switch (thing.kind) {
-        case TrackThing::Kind::Coin: return 1.f;
-        case TrackThing::Kind::Money: return 8.f;
-        case TrackThing::Kind::Gift: return 3.f;
-        case TrackThing::Kind::MisteryBox: return 3.f;
-        case TrackThing::Kind::Shield: return shielded ? 0.f : 6.f;
-        case TrackThing::Kind::Obstacle: return 0.f;
+        case TrackThing::Kind::Coin:
+            return 1.f;
+        case TrackThing::Kind::Money:
+            return 8.f;
+        case TrackThing::Kind::Gift:
+            return 3.f;
+        case TrackThing::Kind::MisteryBox:
+            return 3.f;
+        case TrackThing::Kind::Shield:
+            return shielded ? 0.f : 6.f;
+        case TrackThing::Kind::Obstacle:
+            return 0.f;
     }
     return 0.f;
 }
@@ -38,10 +46,10 @@ float score(const TrackView& view, float target) {
         if (thing.ahead > kHorizon || thing.ahead < -kDepthOverlap) continue;
         if (thing.kind == TrackThing::Kind::Obstacle) {
             // While the two overlap along the track the body sweeps from where a slow start leaves it to
-            // where a quick one takes it; any of it inside the obstacle's reach is a hit.
+            // where a quick one takes it; any of that inside the obstacle's reach is a hit.
             const float enter = std::max(0.f, thing.ahead - kDepthOverlap) / speed;
             const float leave = (thing.ahead + kDepthOverlap) / speed;
-            const float from = laneAt(view, target, enter);
+            const float from = view.x + kSlowStart * (laneAt(view, target, enter) - view.x);
             const float to = laneAt(view, target, leave + kReactionSeconds);
             const float clearance = thing.halfWidth + kBodyHalf + kObstacleMargin;
             if (std::max(from, to) > thing.x - clearance && std::min(from, to) < thing.x + clearance)

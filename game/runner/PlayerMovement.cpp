@@ -99,7 +99,8 @@ void PlayerMovement::destroyOther(const Contact& contact) {
 BoxCollider* PlayerMovement::templateCollider() {
     Object* pattern = obstacleTemplate.get();
     BoxCollider* collider = pattern ? pattern->get<BoxCollider>() : nullptr;
-    if (!collider) log("PlayerMovement: obstacleTemplate has no box collider; set it to the obstacle template");
+    if (!collider)
+        log("PlayerMovement: obstacleTemplate has no box collider; set it to the obstacle template");
     return collider;
 }
 

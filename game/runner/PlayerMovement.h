@@ -78,8 +78,8 @@ public:
     float sideSpeed = 0.f;
 
     static void describe(Fields<PlayerMovement>& f) {
-        f("coinCollectSound", &PlayerMovement::coinCollectSound)(
-            "moneyCollectionSound", &PlayerMovement::moneyCollectionSound)(
+        f("coinCollectSound", &PlayerMovement::coinCollectSound)("moneyCollectionSound",
+                                                                 &PlayerMovement::moneyCollectionSound)(
             "obstacleHitSound", &PlayerMovement::obstacleHitSound)("giftCollectSound",
                                                                    &PlayerMovement::giftCollectSound)(
             "misteryBoxCollectionSound", &PlayerMovement::misteryBoxCollectionSound)(
@@ -90,10 +90,10 @@ public:
             "rb", &PlayerMovement::rb)("coinManager", &PlayerMovement::coinManager)(
             "obstacleManager", &PlayerMovement::obstacleManager)("giftManager", &PlayerMovement::giftManager)(
             "gameManager", &PlayerMovement::gameManager)("moneyManager", &PlayerMovement::moneyManager)(
-            "misteryBoxManager", &PlayerMovement::misteryBoxManager)("mainCamera", &PlayerMovement::mainCamera)(
-            "light", &PlayerMovement::light)("shieldImage", &PlayerMovement::shieldImage)(
-            "shakeCamera", &PlayerMovement::shakeCamera)("forwardSpeed", &PlayerMovement::forwardSpeed)(
-            "sideSpeed", &PlayerMovement::sideSpeed);
+            "misteryBoxManager", &PlayerMovement::misteryBoxManager)(
+            "mainCamera", &PlayerMovement::mainCamera)("light", &PlayerMovement::light)(
+            "shieldImage", &PlayerMovement::shieldImage)("shakeCamera", &PlayerMovement::shakeCamera)(
+            "forwardSpeed", &PlayerMovement::forwardSpeed)("sideSpeed", &PlayerMovement::sideSpeed);
     }
 
     /// Below this height the character has fallen off the track.

@@ -122,11 +122,11 @@ public:
             int width = 0, height = 0;
             window_.drawableSize(width, height);
             renderer_.draw(world_, width, height, shake_.offset());
-            if (profile_.enabled()) glFinish();
+            if (profile_.splitting()) glFinish();
             profile_.mark(FrameProfile::Renderer);
 
             drawUi();
-            if (profile_.enabled()) glFinish();
+            if (profile_.splitting()) glFinish();
             profile_.mark(FrameProfile::Ui);
 
             ++frames;

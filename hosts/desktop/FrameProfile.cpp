@@ -37,40 +37,52 @@ void FrameProfile::mark(Part part) {
 void FrameProfile::endFrame() {
     if (!enabled_) return;
     current_.total = millisecondsBetween(frameStart_, Clock::now());
+    current_.split = splitting();
     frames_.push_back(current_);
 }
 
 void FrameProfile::report(std::ostream& out, std::size_t warmUp) const {
     if (!enabled_) return;
-    if (frames_.size() <= warmUp) {
+    if (frames_.size() <= warmUp + 2) {
         out << "profile: " << frames_.size() << " frames, too few to measure (the first " << warmUp
             << " are warm-up)\n";
         return;
     }
     std::vector<double> totals;
     std::array<double, kParts> sums{};
-    double sum = 0;
+    double splitSum = 0;
+    std::size_t splitFrames = 0;
     for (std::size_t i = warmUp; i < frames_.size(); ++i) {
-        totals.push_back(frames_[i].total);
-        sum += frames_[i].total;
-        for (std::size_t p = 0; p < sums.size(); ++p) sums[p] += frames_[i].parts[p];
+        const Frame& frame = frames_[i];
+        if (!frame.split) {
+            totals.push_back(frame.total);
+            continue;
+        }
+        ++splitFrames;
+        splitSum += frame.total;
+        for (std::size_t p = 0; p < sums.size(); ++p) sums[p] += frame.parts[p];
     }
+    double sum = 0;
+    for (double total : totals) sum += total;
     const double median = percentile(totals, 0.5);
     char line[256];
-    std::snprintf(line, sizeof line, "profile: %zu frames, frame time median %.2f ms (%.0f fps), p99 %.2f ms, mean %.2f ms\n",
+    std::snprintf(line, sizeof line,
+                  "profile: %zu frames, frame time median %.2f ms (%.0f fps), p99 %.2f ms, mean %.2f ms\n",
                   totals.size(), median, median > 0 ? 1000.0 / median : 0.0, percentile(totals, 0.99),
                   sum / static_cast<double>(totals.size()));
     out << line;
     const char* names[kParts] = {"input", "simulation", "renderer", "ui", "present"};
     double accounted = 0;
-    out << "profile: share";
+    std::snprintf(line, sizeof line, "profile: share of %zu split frames (%.2f ms each):", splitFrames,
+                  splitSum / static_cast<double>(splitFrames));
+    out << line;
     for (std::size_t p = 0; p < sums.size(); ++p) {
         accounted += sums[p];
-        std::snprintf(line, sizeof line, " %s %.1f%% (%.2f ms)", names[p], 100.0 * sums[p] / sum,
-                      sums[p] / static_cast<double>(totals.size()));
+        std::snprintf(line, sizeof line, " %s %.1f%% (%.2f ms)", names[p], 100.0 * sums[p] / splitSum,
+                      sums[p] / static_cast<double>(splitFrames));
         out << line;
     }
-    std::snprintf(line, sizeof line, " other %.1f%%\n", 100.0 * (sum - accounted) / sum);
+    std::snprintf(line, sizeof line, " other %.1f%%\n", 100.0 * (splitSum - accounted) / splitSum);
     out << line;
 }
 

@@ -7,8 +7,9 @@
 
 namespace dash {
 
-/// Where the frames' time goes, for `--profile`: each frame's parts are timed and, at the end, the
-/// median and 99th percentile frame time and each part's share are reported.
+/// Where the frames' time goes, for `--profile`. Every other frame is split: the host waits for the
+/// driver after each part (glFinish), so the parts' shares are true but the frame is a little longer.
+/// The frames in between run as a player's do and give the median and 99th percentile frame time.
 class FrameProfile {
 public:
     enum Part { Input, Simulation, Renderer, Ui, Present, kParts };
@@ -17,6 +18,8 @@ public:
     bool enabled() const { return enabled_; }
     /// Starts a frame's clock.
     void beginFrame();
+    /// True when this frame is split: the host finishes the driver's work after each part.
+    bool splitting() const { return enabled_ && frames_.size() % 2 == 1; }
     /// The time since the last mark belongs to `part`.
     void mark(Part part);
     /// Ends the frame.
@@ -29,6 +32,7 @@ private:
     struct Frame {
         std::array<double, kParts> parts{};
         double total = 0;
+        bool split = false;
     };
 
     bool enabled_;

@@ -142,6 +142,14 @@ void MixerOutput::stop(SoundSource& source) {
     });
 }
 
+int MixerOutput::volumeNow(const SoundSource& source) const {
+    if (!open_ || !source.attached()) return -1;
+    for (const Playing& each : playing_)
+        if (each.object == source.object().ref() && each.source == source.id() && Mix_Playing(each.channel) != 0)
+            return Mix_Volume(each.channel, -1);
+    return -1;
+}
+
 void MixerOutput::update() {
     if (!open_) return;
     std::erase_if(playing_, [](const Playing& each) {

@@ -36,6 +36,8 @@ public:
     void update();
     /// How many sounds are playing now.
     int playingCount() const { return static_cast<int>(playing_.size()); }
+    /// The mixer's volume (0..128) for the source's sound now, or -1 when it is not playing.
+    int volumeNow(const SoundSource& source) const;
 
 private:
     struct Clip {

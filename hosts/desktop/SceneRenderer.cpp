@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -32,6 +31,8 @@ constexpr float kShadowStrength = 0.42f;
 // Lighting is worked out per corner: a software rasterizer (and a phone's GPU) pays for every pixel,
 // and a directional light on flat faces gives the same colour across the face anyway. Round shapes
 // have corners enough for their shine.
+// Two programs from one source: with a picture (PICTURED defined) and without, which leaves the
+// rasterizer fewer values to carry to each pixel.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -39,6 +40,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColour;
 uniform float uCurved;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
@@ -47,9 +49,13 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
+#ifdef PICTURED
 out vec3 vLight;
 out vec3 vShine;
 out vec2 vUv;
+#else
+out vec3 vColour;
+#endif
 out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -57,13 +63,19 @@ void main() {
     float facing = dot(n, uToLight);
     // Wrapped light: shaded sides keep their colour, as a cartoon's do.
     float diffuse = clamp(facing * 0.8 + 0.2, 0.0, 1.0);
-    vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColour * diffuse;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColour * diffuse;
     vec3 toEye = normalize(uCameraPosition - world.xyz);
     vec3 halfway = normalize(uToLight + toEye);
     float specular = pow(max(dot(n, halfway), 0.0), 40.0) * 0.35 * step(0.0, facing);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
-    vShine = uCurved * (uLightColour * specular + uSkyAmbient * rim);
+    vec3 shine = uCurved * (uLightColour * specular + uSkyAmbient * rim);
+#ifdef PICTURED
+    vLight = light;
+    vShine = shine;
     vUv = vec2(aUv.x, 1.0 - aUv.y);
+#else
+    vColour = uColour.rgb * light + shine;
+#endif
     // Depth along the view is linear across a face, so it interpolates exactly even on the long track.
     vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFogRange.x) / (uFogRange.y - uFogRange.x);
     gl_Position = uViewProjection * world;
@@ -72,20 +84,29 @@ void main() {
 
 constexpr const char* kLitFragment = R"(
 precision mediump float;
+#ifdef PICTURED
 in vec3 vLight;
 in vec3 vShine;
 in vec2 vUv;
+uniform sampler2D uPicture;
+#else
+in vec3 vColour;
+#endif
 in float vFog;
 uniform vec4 uColour;
-uniform sampler2D uPicture;
-uniform float uHasPicture;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
-    vec4 base = uColour;
-    if (uHasPicture > 0.5) base *= texture(uPicture, vUv);
+#ifdef PICTURED
+    vec4 base = uColour * texture(uPicture, vUv);
+    vec3 colour = base.rgb * vLight + vShine;
+    float alpha = base.a;
+#else
+    vec3 colour = vColour;
+    float alpha = uColour.a;
+#endif
     float fog = clamp(vFog, 0.0, 1.0);
-    fragColour = vec4(mix(base.rgb * vLight + vShine, uFogColour, fog * fog), base.a);
+    fragColour = vec4(mix(colour, uFogColour, fog * fog), alpha);
 }
 )";
 
@@ -162,16 +183,22 @@ SceneRenderer::~SceneRenderer() {
     if (skyArray_ != 0) glDeleteVertexArrays(1, &skyArray_);
 }
 
+bool SceneRenderer::buildLit(Lit& lit, bool pictured, std::string& error) {
+    const std::string define = pictured ? "#define PICTURED 1\n" : "";
+    if (!lit.program.build(pictured ? "lit with picture" : "lit", define + kLitVertex, define + kLitFragment, error))
+        return false;
+    lit.model = lit.program.uniform("uModel");
+    lit.normal = lit.program.uniform("uNormalMatrix");
+    lit.colour = lit.program.uniform("uColour");
+    lit.curved = lit.program.uniform("uCurved");
+    return true;
+}
+
 bool SceneRenderer::init(std::string& error) {
-    if (!lit_.build("lit", kLitVertex, kLitFragment, error)) return false;
+    if (!buildLit(plain_, false, error) || !buildLit(pictured_, true, error)) return false;
     if (!shadow_.build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyArray_);
-    modelAt_ = lit_.uniform("uModel");
-    normalAt_ = lit_.uniform("uNormalMatrix");
-    colourAt_ = lit_.uniform("uColour");
-    hasPictureAt_ = lit_.uniform("uHasPicture");
-    curvedAt_ = lit_.uniform("uCurved");
     for (Mesh shape : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Plane})
         meshes_.emplace(shape, GpuMesh(buildPrimitive(shape)));
 
@@ -235,83 +262,55 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     drawnMeshes_ = drawnShadows_ = 0;
-    if (camera == nullptr || width <= 0 || height <= 0) {
-        glClearColor(background.r, background.g, background.b, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    // The sky covers every pixel the scene leaves: only the depth needs clearing.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    Frame frame;
+    frame.sky = rgb(background);
+    frame.horizon = glm::mix(frame.sky, glm::vec3(1.f), 0.45f);
+    // Below the horizon the sky is all one colour: the clear gives it, the sky bands only what is above.
+    const glm::vec3 clearColour = camera ? frame.horizon : frame.sky;
+    glClearColor(clearColour.r, clearColour.g, clearColour.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera == nullptr || width <= 0 || height <= 0) return;
 
     const Transform& eye = camera->object().transform();
     const glm::quat turn = eye.rotation();
-    const glm::vec3 eyeAt = eye.position() + turn * shake;
+    frame.eye = eye.position() + turn * shake;
+    frame.forward = turn * glm::vec3(0.f, 0.f, 1.f);
     // The engine's axes are left-handed (z forward); OpenGL looks down -z: mirror z last so that +x
     // stays on the right of the screen.
-    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.f), eyeAt) * glm::mat4_cast(turn);
+    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.f), frame.eye) * glm::mat4_cast(turn);
     const glm::mat4 view = glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(cameraToWorld);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.f, 179.f));
-    const glm::mat4 viewProjection = glm::perspective(fov, aspect, kNear, kFar) * view;
+    frame.viewProjection = glm::perspective(fov, aspect, kNear, kFar) * view;
 
     glm::vec3 rays = light ? light->object().transform().forward() : glm::vec3(0.3f, -0.8f, 0.5f);
     if (glm::length(rays) < 1e-6f) rays = {0.f, -1.f, 0.f};
     rays = glm::normalize(rays);
-    const glm::vec3 lightColour =
-        light ? rgb(light->colour) * std::clamp(light->intensity, 0.f, 4.f) : glm::vec3(1.f);
-
-    glUseProgram(lit_.id());
-    glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    setVec3(lit_.uniform("uToLight"), -rays);
-    setVec3(lit_.uniform("uLightColour"), lightColour * 0.62f);
-    const glm::vec3 sky = rgb(background);
-    setVec3(lit_.uniform("uSkyAmbient"), glm::mix(sky, glm::vec3(1.f), 0.55f) * 0.62f);
-    setVec3(lit_.uniform("uGroundAmbient"), glm::vec3(0.36f, 0.33f, 0.32f));
-    setVec3(lit_.uniform("uCameraPosition"), eyeAt);
-    setVec3(lit_.uniform("uCameraForward"), turn * glm::vec3(0.f, 0.f, 1.f));
-    const glm::vec3 horizon = glm::mix(sky, glm::vec3(1.f), 0.45f);
-    setVec3(lit_.uniform("uFogColour"), horizon);
-    glUniform2f(lit_.uniform("uFogRange"), kFogStart, kFogEnd);
-    glUniform1i(lit_.uniform("uPicture"), 0);
+    frame.toLight = -rays;
+    frame.lightColour = light ? rgb(light->colour) * std::clamp(light->intensity, 0.f, 4.f) : glm::vec3(1.f);
 
     std::vector<const Item*> opaque, clear;
     for (const Item& item : items_) (item.colour.a < 0.999f ? clear : opaque).push_back(&item);
+    // Plain objects first, pictured ones after: one change of program per frame.
+    std::stable_partition(opaque.begin(), opaque.end(), [](const Item* item) { return item->texture == 0; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    static const int dbg = std::getenv("DBG") ? std::atoi(std::getenv("DBG")) : 0;
-    if (dbg & 1) opaque.clear();
-    if (dbg & 8) opaque.resize(std::min<std::size_t>(opaque.size(), 10));
-    if (dbg & 16) opaque.resize(std::min<std::size_t>(opaque.size(), 1));
-    drawItems(opaque, viewProjection);
-    if (dbg & 2) { glDepthMask(GL_TRUE); return; }
+    drawItems(opaque, frame);
 
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.id());
-    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(viewProjection)));
-    setVec3(sky_.uniform("uCameraPosition"), eyeAt);
-    setVec3(sky_.uniform("uHorizon"), horizon);
-    setVec3(sky_.uniform("uSky"), sky);
-    setVec3(sky_.uniform("uZenith"), sky * glm::vec3(0.62f, 0.72f, 0.9f));
-    glUniform1f(sky_.uniform("uBands"), static_cast<float>(kSkyBands));
-    glBindVertexArray(skyArray_);
-    if (!(dbg & 4)) glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyBands + 1));
-    glEnable(GL_CULL_FACE);
-
+    drawSky(frame);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawShadows(viewProjection, rays);
+    drawShadows(frame, rays);
 
     std::sort(clear.begin(), clear.end(), [&](const Item* a, const Item* b) {
-        return glm::length(a->centre - eyeAt) > glm::length(b->centre - eyeAt);
+        return glm::length(a->centre - frame.eye) > glm::length(b->centre - frame.eye);
     });
-    glUseProgram(lit_.id());
-    drawItems(clear, viewProjection);
+    drawItems(clear, frame);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -320,20 +319,40 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     glBindVertexArray(0);
 }
 
-void SceneRenderer::drawItems(const std::vector<const Item*>& items, const glm::mat4& /*viewProjection*/) {
+void SceneRenderer::useLit(Lit& lit, const Frame& frame) {
+    const GLuint id = lit.program.id();
+    glUseProgram(id);
+    glUniformMatrix4fv(glGetUniformLocation(id, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    setVec3(glGetUniformLocation(id, "uToLight"), frame.toLight);
+    setVec3(glGetUniformLocation(id, "uLightColour"), frame.lightColour * 0.62f);
+    setVec3(glGetUniformLocation(id, "uSkyAmbient"), glm::mix(frame.sky, glm::vec3(1.f), 0.55f) * 0.62f);
+    setVec3(glGetUniformLocation(id, "uGroundAmbient"), glm::vec3(0.36f, 0.33f, 0.32f));
+    setVec3(glGetUniformLocation(id, "uCameraPosition"), frame.eye);
+    setVec3(glGetUniformLocation(id, "uCameraForward"), frame.forward);
+    setVec3(glGetUniformLocation(id, "uFogColour"), frame.horizon);
+    glUniform2f(glGetUniformLocation(id, "uFogRange"), kFogStart, kFogEnd);
+    glUniform1i(glGetUniformLocation(id, "uPicture"), 0);
+}
+
+void SceneRenderer::drawItems(const std::vector<const Item*>& items, const Frame& frame) {
+    const Lit* current = nullptr;
     unsigned boundTexture = ~0u;
     for (const Item* item : items) {
         const glm::mat3 axes(item->model);
         const float determinant = glm::determinant(axes);
         if (std::abs(determinant) < 1e-12f) continue;
+        Lit& lit = item->texture != 0 ? pictured_ : plain_;
+        if (&lit != current) {
+            useLit(lit, frame);
+            current = &lit;
+        }
         // A mirrored object (negative scale) turns its triangles' winding around.
         glFrontFace(determinant < 0.f ? GL_CW : GL_CCW);
         const glm::mat3 normalMatrix = glm::inverseTranspose(axes);
-        glUniformMatrix4fv(modelAt_, 1, GL_FALSE, glm::value_ptr(item->model));
-        glUniformMatrix3fv(normalAt_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(colourAt_, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
-        glUniform1f(hasPictureAt_, item->texture != 0 ? 1.f : 0.f);
-        glUniform1f(curvedAt_, item->shape == Mesh::Box || item->shape == Mesh::Plane ? 0.f : 1.f);
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item->model));
+        glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(lit.colour, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
+        glUniform1f(lit.curved, item->shape == Mesh::Box || item->shape == Mesh::Plane ? 0.f : 1.f);
         if (item->texture != 0 && item->texture != boundTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, item->texture);
@@ -348,7 +367,39 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const glm::
     glFrontFace(GL_CCW);
 }
 
-void SceneRenderer::drawShadows(const glm::mat4& viewProjection, const glm::vec3& lightRays) {
+void SceneRenderer::drawSky(const Frame& frame) {
+    const glm::mat4 inverse = glm::inverse(frame.viewProjection);
+    // How high a corner of the screen looks, as the sky's vertex program works it out.
+    const auto elevation = [&](float x, float y) {
+        const glm::vec4 far = inverse * glm::vec4(x, y, 1.f, 1.f);
+        return glm::normalize(glm::vec3(far) / far.w - frame.eye).y;
+    };
+    int first = kSkyBands + 1, last = -1;
+    for (int row = 0; row <= kSkyBands; ++row) {
+        const float y = static_cast<float>(row) / kSkyBands * 2.f - 1.f;
+        if (std::max(elevation(-1.f, y), elevation(1.f, y)) > 0.f) {
+            first = std::min(first, row);
+            last = std::max(last, row);
+        }
+    }
+    if (last < 0) return;
+    // The band just below the first row that sees sky blends it into the horizon.
+    first = std::max(first - 1, 0);
+    if (last == first) return;
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id());
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    setVec3(sky_.uniform("uCameraPosition"), frame.eye);
+    setVec3(sky_.uniform("uHorizon"), frame.horizon);
+    setVec3(sky_.uniform("uSky"), frame.sky);
+    setVec3(sky_.uniform("uZenith"), frame.sky * glm::vec3(0.62f, 0.72f, 0.9f));
+    glUniform1f(sky_.uniform("uBands"), static_cast<float>(kSkyBands));
+    glBindVertexArray(skyArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 2 * first, 2 * (last - first + 1));
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawShadows(const Frame& frame, const glm::vec3& lightRays) {
     shadowVertices_.clear();
     // Light from straight above puts the shadow right under the object; slanted light moves it along.
     const glm::vec2 slant =
@@ -388,7 +439,7 @@ void SceneRenderer::drawShadows(const glm::mat4& viewProjection, const glm::vec3
     }
     if (shadowVertices_.empty()) return;
     glUseProgram(shadow_.id());
-    glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
     glBindVertexArray(shadowArray_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices_.size() * sizeof(float)),

@@ -46,19 +46,34 @@ private:
         float capsuleRatio = 2.f;
     };
 
+    // The lit program and where its per-object values go.
+    struct Lit {
+        ShaderProgram program;
+        GLint model = -1, normal = -1, colour = -1, curved = -1;
+    };
+    // What every object of a frame is lit and seen with.
+    struct Frame {
+        glm::mat4 viewProjection{1.f};
+        glm::vec3 eye{0.f}, forward{0.f, 0.f, 1.f}, toLight{0.f, 1.f, 0.f}, lightColour{1.f};
+        glm::vec3 sky{1.f}, horizon{1.f};
+    };
+
+    bool buildLit(Lit& lit, bool pictured, std::string& error);
     void collect(World& world);
-    void drawItems(const std::vector<const Item*>& items, const glm::mat4& viewProjection);
-    void drawShadows(const glm::mat4& viewProjection, const glm::vec3& lightRays);
+    void useLit(Lit& lit, const Frame& frame);
+    void drawItems(const std::vector<const Item*>& items, const Frame& frame);
+    void drawSky(const Frame& frame);
+    void drawShadows(const Frame& frame, const glm::vec3& lightRays);
     const GpuMesh& meshFor(const Item& item);
 
     PictureCache& pictures_;
-    ShaderProgram lit_;
+    Lit plain_;
+    Lit pictured_;
     ShaderProgram shadow_;
     ShaderProgram sky_;
     GLuint skyArray_ = 0;
     std::map<Mesh, GpuMesh> meshes_;
     std::map<int, GpuMesh> capsules_;
-    GLint modelAt_ = -1, normalAt_ = -1, colourAt_ = -1, hasPictureAt_ = -1, curvedAt_ = -1;
     GLuint shadowArray_ = 0;
     GLuint shadowBuffer_ = 0;
     std::vector<Item> items_;

@@ -75,8 +75,7 @@ void drawText(ImDrawList& list, const UiFonts& fonts, std::string_view text, ImV
     const std::vector<std::string_view> lines = linesOf(text);
     float y = centre.y - style.pixels * static_cast<float>(lines.size()) * 0.5f;
     const float alpha = static_cast<float>((style.colour >> IM_COL32_A_SHIFT) & 0xFF) / 255.f;
-    const ImU32 edge = IM_COL32(10, 14, 30, static_cast<int>(200.f * alpha));
-    const ImU32 drop = IM_COL32(0, 0, 0, static_cast<int>(110.f * alpha));
+    const ImU32 edge = IM_COL32(10, 14, 30, static_cast<int>(215.f * alpha));
     const float t = std::max(1.f, style.pixels * 0.055f);
     for (std::string_view line : lines) {
         const char* begin = line.data();
@@ -84,8 +83,9 @@ void drawText(ImDrawList& list, const UiFonts& fonts, std::string_view text, ImV
         const ImVec2 size = font->CalcTextSizeA(style.pixels, 1e9f, 0.f, begin, end);
         const ImVec2 at{centre.x - size.x * 0.5f, y};
         if (style.outlined) {
-            list.AddText(font, style.pixels, {at.x, at.y + t * 2.2f}, drop, begin, end);
-            for (const ImVec2 d : {ImVec2{-t, -t}, ImVec2{t, -t}, ImVec2{-t, t}, ImVec2{t, t}, ImVec2{0, t * 1.3f}})
+            // Four copies make the edge; the lower two reach further and double as a drop shadow.
+            // Each copy is a full pass of the text's pixels, so there are no more of them.
+            for (const ImVec2 d : {ImVec2{-t, -t}, ImVec2{t, -t}, ImVec2{-t, t * 1.8f}, ImVec2{t, t * 1.8f}})
                 list.AddText(font, style.pixels, {at.x + d.x, at.y + d.y}, edge, begin, end);
         }
         list.AddText(font, style.pixels, at, style.colour, begin, end);

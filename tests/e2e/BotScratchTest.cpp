@@ -20,8 +20,10 @@ TEST(BotScratch, Run) {
     options.scenes = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
     options.dataDir = dir.path();
     options.seed = seedText ? std::atoi(seedText) : 1;
+    if (std::getenv("BOT_TRACEFILE")) options.tracePath = std::getenv("BOT_TRACEFILE");
     auto session = Session::open(options, error);
     ASSERT_TRUE(session) << error;
+    if (std::getenv("BOT_SLIDER")) session->store().writeString("ControllsChoice", "Slider");
     auto bot = makeBot(session->world(), options.seed);
     const int frames = static_cast<int>(std::atof(secondsText) * 60);
     const auto start = std::chrono::steady_clock::now();

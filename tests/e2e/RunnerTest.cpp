@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/geometric.hpp>
 
 #include "engine/ads/SimulatedAds.h"
 #include "engine/audio/SoundSource.h"
@@ -47,7 +46,8 @@ protected:
 
     World& world() { return session->world(); }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) session->frame(kDt);
+        for (int i = 0; i < count; ++i)
+            session->frame(kDt);
     }
     void run(double seconds) { frames(static_cast<int>(seconds / kDt + 0.5)); }
     /// Runs until `done` holds; false after `limit` seconds without it.
@@ -112,6 +112,7 @@ TEST_F(RunnerGame, FirstSecondsShowTheLabelsAndTheTicker) {
     EXPECT_EQ(text("DistanceText"), "1");
     EXPECT_FALSE(shown("Joystick")) << "an empty store steers by tilt";
     EXPECT_NE(world().find("BackgroundMusic"), nullptr) << "the music came along from the main menu";
+    EXPECT_LT(named("MainCamera")->transform().forward().y, 0.f) << "the camera looks down at the track";
     const float startZ = player().transform().position().z;
     run(1.1 - kDt);
     EXPECT_EQ(text("DistanceText"), "3");
@@ -238,7 +239,8 @@ TEST_F(RunnerGame, FourObstacleGameOversAskForOneAdvertisement) {
 TEST_F(RunnerGame, FallingOffTheTrackEndsTheRunWithoutCounting) {
     open();
     script("0.5 tilt 1\n");
-    ASSERT_TRUE(runUntil([&] { return player().transform().position().y < PlayerMovement::kFallHeight; }, 3.0));
+    ASSERT_TRUE(
+        runUntil([&] { return player().transform().position().y < PlayerMovement::kFallHeight; }, 3.0));
     const double fellAt = world().time();
     EXPECT_TRUE(controller().enabled()) << "a fall leaves the controller running";
     EXPECT_GT(stored("BestDistance"), 0);
@@ -276,6 +278,16 @@ TEST_P(RewardedVideo, PaysOnlyWhenWatchedToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, RewardedVideo,
                          ::testing::Values(RewardCase{"finish", 170, true}, RewardCase{"skip", 120, false}));
+
+class IdleRunner : public RunnerGame, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(IdleRunner, APlayerWhoDoesNotSteerMeetsAnObstacleWithinAMinute) {
+    open({}, GetParam());
+    EXPECT_TRUE(runUntil([&] { return runEnded(); }, 60.0));
+    EXPECT_GE(player().transform().position().y, PlayerMovement::kFallHeight - 0.5f) << "not a fall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IdleRunner, ::testing::Values(1u, 2u, 3u, 4u, 5u));
 
 }  // namespace
 }  // namespace dash

@@ -102,14 +102,17 @@ TEST_F(PhysicsContacts, DestroyedObjectSendsNothingMore) {
     // Both fall into the gate in the same step; the gate's handler for the first destroys the second.
     Object& first = bodyAt(world, "First", {-1.5f, 5.f, 0.f});
     Object& second = bodyAt(world, "Second", {1.5f, 5.f, 0.f});
-    auto& secondLog = second.add<PhysicsContactLog>();
-    gateLog.destroyOnEntry = second.ref();
+    std::vector<std::string> secondHeard;
+    second.add<PhysicsContactLog>().journal = &secondHeard;
+    const ObjectRef secondRef = second.ref();  // the object itself is freed at the end of the frame
+    gateLog.destroyOnEntry = secondRef;
 
     const std::size_t before = physicsOf(world).colliderCount();
     runSeconds(world, 1.f);
     ASSERT_EQ(gateLog.heard.size(), 1u);
     EXPECT_EQ(gateLog.heard[0].contact.other, first.ref());
-    EXPECT_TRUE(secondLog.heard.empty());
+    EXPECT_TRUE(secondHeard.empty());
+    EXPECT_FALSE(secondRef.alive());
     EXPECT_EQ(physicsOf(world).colliderCount(), before - 1);
 
     // A destroyed object leaves at once: what rested on it falls in the next step.

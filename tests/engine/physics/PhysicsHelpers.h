@@ -25,6 +25,8 @@ class PhysicsContactLog : public Behaviour {
     };
     std::vector<Heard> heard;
     ObjectRef destroyOnEntry;
+    /// Outlives the object: "<object> <- <other's tag>" for each contact.
+    std::vector<std::string>* journal = nullptr;
 
     int count(bool trigger) const {
         int n = 0;
@@ -36,9 +38,18 @@ class PhysicsContactLog : public Behaviour {
 protected:
     void onTriggerEnter(const Contact& contact) override {
         heard.push_back({true, contact});
+        note(contact);
         if (Object* victim = destroyOnEntry.get()) world().destroy(*victim);
     }
-    void onCollisionEnter(const Contact& contact) override { heard.push_back({false, contact}); }
+    void onCollisionEnter(const Contact& contact) override {
+        heard.push_back({false, contact});
+        note(contact);
+    }
+
+private:
+    void note(const Contact& contact) {
+        if (journal) journal->push_back(object().name() + " <- " + contact.otherTag);
+    }
 };
 
 /// A box collider on a new object at `position`.

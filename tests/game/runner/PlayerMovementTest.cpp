@@ -1,5 +1,3 @@
-#include "game/runner/PlayerMovement.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Image.h"
 #include "game/menus/AdManager.h"
+#include "game/runner/PlayerMovement.h"
 #include "game/runner/ShieldManager.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TempDir.h"
@@ -43,7 +42,8 @@ public:
         events.emplace_back(std::string(name), world_.time());
     }
     int count(std::string_view name) const {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.first == name; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const auto& e) { return e.first == name; }));
     }
     std::vector<double> times(std::string_view name) const {
         std::vector<double> found;
@@ -64,7 +64,9 @@ T& spawner(World& world, const char* name) {
     return made;
 }
 
-TextLabel& label(World& world, const char* name) { return world.create(name).add<TextLabel>(); }
+TextLabel& label(World& world, const char* name) {
+    return world.create(name).add<TextLabel>();
+}
 
 // A runner scene reduced to what the controller touches. The rigid body it throws sits on an object
 // of its own, so that the character moves only by its own steps whatever physics does.
@@ -233,7 +235,8 @@ TEST_P(Steering, ChoiceDecidesTheControlAndItsSpeed) {
     world.input().setTiltX(c.tilt);
     named(world, "Joystick")->get<Joystick>()->setDeflection(c.stick);
     const glm::vec3 from = named(world, "Player")->transform().position();
-    for (int i = 0; i < 60; ++i) world.runFrame(kDt);
+    for (int i = 0; i < 60; ++i)
+        world.runFrame(kDt);
     const glm::vec3 to = named(world, "Player")->transform().position();
     EXPECT_NEAR(to.x - from.x, c.sidewaysPerSecond, 1e-3);
     EXPECT_NEAR(to.z - from.z, kForward, 1e-3) << "forward along +z whatever the control";
@@ -441,7 +444,8 @@ TEST_F(PlayerMovementTest, ObstacleHitEndsTheRunStepByStep) {
     EXPECT_EQ(named(world, "Light")->parent(), nullptr);
     EXPECT_FALSE(named(world, "Body")->get<RigidBody>()->useGravity());
     EXPECT_FALSE(obstacle.other->get<RigidBody>()->useGravity()) << "the obstacle is thrown too";
-    for (const char* off : {"ObstacleManager", "CoinManager", "MoneyManager", "GiftManager", "MisteryBoxManager"})
+    for (const char* off :
+         {"ObstacleManager", "CoinManager", "MoneyManager", "GiftManager", "MisteryBoxManager"})
         EXPECT_FALSE(named(world, off)->get<Behaviour>()->enabled()) << off;
     EXPECT_TRUE(on<ShieldManager>("ShieldManager"));
     EXPECT_FALSE(player().enabled());
@@ -457,7 +461,8 @@ TEST_F(PlayerMovementTest, ObstacleHitEndsTheRunStepByStep) {
     EXPECT_EQ(coins(), 151);
     collide("Obstacle");
     EXPECT_EQ(coins(), 51);
-    EXPECT_EQ(written("CountForAd"), (std::vector<std::string>{"2", "2"})) << "written from the start-up value";
+    EXPECT_EQ(written("CountForAd"), (std::vector<std::string>{"2", "2"}))
+        << "written from the start-up value";
     runFor(2.0 - (world.time() - hitAt) + 2 * kDt);
     const std::vector<double> loads = recorder.times("scene.load");
     ASSERT_EQ(loads.size(), 2u);
@@ -497,7 +502,8 @@ TEST_F(PlayerMovementTest, CoinBurstGiftsOverlapAndTheFirstEndsTheBurst) {
     runFor(2.5);
     EXPECT_FLOAT_EQ(coinSpawner.waitSeconds, 0.2f);
     runFor(0.7);
-    EXPECT_FLOAT_EQ(coinSpawner.waitSeconds, 1.f) << "4 s after the first gift, though the second is still waiting";
+    EXPECT_FLOAT_EQ(coinSpawner.waitSeconds, 1.f)
+        << "4 s after the first gift, though the second is still waiting";
     EXPECT_FLOAT_EQ(moneySpawner.waitSeconds, 10.f);
 }
 

@@ -1,0 +1,60 @@
+#include "hosts/desktop/Synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dash {
+
+namespace {
+
+TEST(SynthTest, ClipNamesPickTheirVoice) {
+    const struct {
+        const char* clip;
+        Voice voice;
+    } cases[] = {
+        {"coin", Voice::Coin},           {"CoinCollect", Voice::Coin},       {"money", Voice::Money},
+        {"hit", Voice::Obstacle},        {"obstacle_thud", Voice::Obstacle}, {"gift", Voice::Gift},
+        {"misterybox", Voice::MisteryBox}, {"MysteryBox", Voice::MisteryBox}, {"music", Voice::Music},
+        {"bg-music", Voice::Music},      {"shot", Voice::Shot},              {"enemyDeath", Voice::EnemyDeath},
+        {"enemy_spawn", Voice::EnemyArrival}, {"GameOver", Voice::GameOver}, {"buttonClose", Voice::Blip},
+        {"", Voice::Blip},               {"whoosh", Voice::Blip},
+    };
+    for (const auto& each : cases) EXPECT_EQ(voiceFor(each.clip), each.voice) << each.clip;
+}
+
+TEST(SynthTest, EveryVoiceIsAudibleShortAndInRange) {
+    for (int rate : {22050, 44100, 48000})
+        for (int v = 0; v <= static_cast<int>(Voice::Blip); ++v) {
+            const auto voice = static_cast<Voice>(v);
+            const std::vector<float> samples = synthesize(voice, rate);
+            ASSERT_FALSE(samples.empty()) << v;
+            float peak = 0.f;
+            for (float s : samples) {
+                ASSERT_TRUE(std::isfinite(s)) << v;
+                peak = std::max(peak, std::abs(s));
+            }
+            EXPECT_GT(peak, 0.3f) << "voice " << v << " is too quiet";
+            EXPECT_LE(peak, 1.f) << "voice " << v << " clips";
+            // Only the music is long; an effect that rings on would pile up with the next one.
+            if (voice != Voice::Music) {
+                EXPECT_LT(samples.size(), static_cast<std::size_t>(rate * 2)) << v;
+            }
+        }
+}
+
+TEST(SynthTest, MusicLoopsOnWholeBarsWithoutAClick) {
+    const int rate = 44100;
+    const std::vector<float> music = synthesize(Voice::Music, rate);
+    // Eight bars of four beats at 112 beats a minute.
+    const double seconds = 8 * 4 * 60.0 / 112.0;
+    EXPECT_NEAR(static_cast<double>(music.size()), seconds * rate, 2.0);
+    // Every note has ended before the loop's end and starts from silence: the seam is quiet.
+    EXPECT_LT(std::abs(music.front()), 0.01f);
+    EXPECT_LT(std::abs(music.back()), 0.01f);
+}
+
+}  // namespace
+
+}  // namespace dash

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/hosts/RunDashfield.h"
+
+extern char** environ;
+
+namespace dash::test {
+
+/// The program's path when it is installed in one of the usual places, else empty.
+inline std::string installedProgram(const std::string& name) {
+    for (const char* directory : {"/usr/bin", "/bin", "/usr/local/bin"}) {
+        const std::filesystem::path candidate = std::filesystem::path(directory) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+/// Runs the real binary in a window on a virtual X server (xvfb-run), with the content of this tree,
+/// at most `seconds` long.
+inline RunResult runInWindow(const std::vector<std::string>& args, int seconds = 120) {
+    TempDir scratch;
+    const std::string outFile = (scratch / "out").string();
+    const std::string errFile = (scratch / "err").string();
+
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with("DISPLAY=") || text.starts_with("XDG_DATA_HOME=") ||
+            text.starts_with("DASH_CONTENT_DIR=") || text.starts_with("SDL_AUDIODRIVER="))
+            continue;
+        env.emplace_back(text);
+    }
+    env.push_back("XDG_DATA_HOME=" + (scratch / "xdg").string());
+    env.push_back(std::string("DASH_CONTENT_DIR=") + DASH_SOURCE_DIR + "/content");
+    // No test should make a sound on the machine it runs on.
+    env.push_back("SDL_AUDIODRIVER=dummy");
+
+    std::vector<std::string> argv;
+    if (const std::string timeout = installedProgram("timeout"); !timeout.empty())
+        argv.insert(argv.end(), {timeout, std::to_string(seconds)});
+    argv.insert(argv.end(), {installedProgram("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24", DASH_BINARY});
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argvPointers;
+    for (std::string& word : argv) argvPointers.push_back(word.data());
+    argvPointers.push_back(nullptr);
+    std::vector<char*> envPointers;
+    for (std::string& entry : env) envPointers.push_back(entry.data());
+    envPointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    RunResult result;
+    const int spawned =
+        posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        result.err = "cannot start " + argv[0];
+        return result;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readWhole(outFile);
+    result.err = readWhole(errFile);
+    return result;
+}
+
+}  // namespace dash::test

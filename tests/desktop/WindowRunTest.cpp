@@ -1,0 +1,119 @@
+#if defined(DASH_HAS_DESKTOP)
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <stb/stb_image.h>
+
+#include "tests/desktop/WindowRun.h"
+
+namespace dash {
+
+namespace {
+
+// A screenshot as 8-bit RGB, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb at(int x, int y) const {
+        const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    /// How many pixels of the box (centre, half size) pass `test`.
+    int count(int cx, int cy, int halfWidth, int halfHeight, const std::function<bool(Rgb)>& test) const {
+        int found = 0;
+        for (int y = std::max(cy - halfHeight, 0); y < std::min(cy + halfHeight, height); ++y)
+            for (int x = std::max(cx - halfWidth, 0); x < std::min(cx + halfWidth, width); ++x)
+                if (test(at(x, y))) ++found;
+        return found;
+    }
+    /// The spread of brightness over the whole picture: near 0 for a blank one.
+    double brightnessSpread() const {
+        double sum = 0, squares = 0;
+        const double n = static_cast<double>(width) * height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = at(x, y);
+                const double v = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+                sum += v;
+                squares += v * v;
+            }
+        return std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
+    }
+};
+
+Picture load(const std::filesystem::path& file) {
+    Picture picture;
+    int channels = 0;
+    picture.pixels.reset(stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 3));
+    return picture;
+}
+
+class WindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (test::installedProgram("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    void script(const std::string& text) const { std::ofstream(dir / "input.txt") << text; }
+    test::RunResult run(std::vector<std::string> args) const {
+        args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+        return test::runInWindow(args);
+    }
+
+    test::TempDir dir;
+};
+
+// The whole way a player goes: the main menu, a click on PLAY, a few seconds of steering.
+TEST_F(WindowRunTest, MenuToRunnerShowsTrackHudAndCharacter) {
+    script("1.0 click PlayButton\n2.0 tilt 0.3\n2.6 tilt -0.3\n3.2 tilt 0\n");
+    const std::filesystem::path shot = dir / "runner.png";
+    const test::RunResult result =
+        run({"--input", (dir / "input.txt").string(), "--screenshot", shot.string(), "--at", "4.5"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const Picture picture = load(shot);
+    ASSERT_NE(picture.pixels, nullptr) << "no PNG at " << shot;
+    ASSERT_EQ(picture.width, 450);
+    ASSERT_EQ(picture.height, 800);
+    EXPECT_GT(picture.brightnessSpread(), 20.0) << "the picture is (nearly) one colour";
+
+    // The coin label, yellow on the sky at the top left (centre 100, 36 of the 450 x 800 screen).
+    const int coinLabel = picture.count(100, 36, 95, 20, [](Picture::Rgb c) { return c.r > 200 && c.g > 160 && c.b < 120; });
+    EXPECT_GT(coinLabel, 150) << "the coin label is not drawn in its place";
+    // The runner's character: blue, in the middle of the lower half, where the camera that follows
+    // it puts it. The sky's blue is paler (more red in it).
+    const int character = picture.count(225, 530, 70, 60, [](Picture::Rgb c) { return c.r < 100 && c.b > 170 && c.b > c.g + 40; });
+    EXPECT_GT(character, 1500) << "the character is not on screen";
+    // The track under it: the grey of the road fills the bottom of the screen.
+    const int track = picture.count(225, 740, 200, 40, [](Picture::Rgb c) {
+        return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 30 && c.r > 60 && c.r < 160;
+    });
+    EXPECT_GT(track, 8000) << "the track is not under the character";
+}
+
+TEST_F(WindowRunTest, FrameLimitEndsTheGameByItself) {
+    const test::RunResult result = run({"--frames", "20"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(WindowRunTest, UnwritableScreenshotIsAFailureWithItsReason) {
+    const std::string shot = (dir / "no-such-folder" / "shot.png").string();
+    const test::RunResult result = run({"--screenshot", shot, "--at", "0.2"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("cannot write the screenshot " + shot), std::string::npos) << result.err;
+}
+
+}  // namespace
+
+}  // namespace dash
+
+#endif
