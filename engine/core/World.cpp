@@ -321,12 +321,14 @@ void World::runPendingStarts() {
     }
 }
 
+// Index loops over the systems: a system may be added while they run (the first collider made
+// by a contact handler brings physics' neighbours along), which would move the vector.
 void World::runFixedUpdate() {
-    for (const auto& system : systems_) system->fixedUpdate(*this, deltaTime_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedUpdate(*this, deltaTime_);
 }
 
 void World::runPosted() {
-    for (const auto& system : systems_) system->update(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->update(*this);
     std::vector<std::function<void()>> actions;
     actions.swap(posted_);
     for (auto& action : actions) action();
@@ -424,7 +426,7 @@ void World::applyPendingSceneLoad() {
         for (const auto& component : object->components_) component->onAttached();
     for (Object* object : built)
         if (!object->parent_ && !object->destroyed_) refreshLive(*object);
-    for (const auto& system : systems_) system->sceneLoaded(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded(*this);
 }
 
 void World::quit() {

@@ -37,8 +37,9 @@ constexpr double kMenuPause = 0.5;
 constexpr double kLapseEverySeconds = 75.0;
 constexpr double kLapseShortest = 0.5;
 constexpr double kLapseLongest = 1.8;
-constexpr double kSwerveEverySeconds = 900.0;
-constexpr double kSwerveSeconds = 1.5;
+constexpr double kSwerveEverySeconds = 1200.0;
+constexpr double kSwerveShortest = 0.4;
+constexpr double kSwerveLongest = 1.2;
 // Now and then a run starts with watching the rewarded video.
 constexpr double kRewardChance = 0.08;
 constexpr double kRewardEarliest = 4.0;
@@ -231,7 +232,7 @@ private:
             nextLapse_ = lapseUntil_ + wait(kLapseEverySeconds);
         }
         if (now >= nextSwerve_) {
-            swerveUntil_ = now + kSwerveSeconds;
+            swerveUntil_ = now + uniform(kSwerveShortest, kSwerveLongest);
             nextSwerve_ = swerveUntil_ + wait(kSwerveEverySeconds);
             swerveSign_ = body.transform().position().x >= 0.f ? 1.f : -1.f;
         }

@@ -7,10 +7,8 @@
 namespace dash {
 
 int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
-    (void)out;
     HeadlessOptions options;
     bool headless = false;
-    bool bot = false;
     while (!args.done()) {
         const std::string word = args.take();
         if (word == "--headless") {
@@ -18,7 +16,7 @@ int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
             headless = true;
         } else if (word == "--bot") {
             args.once(word);
-            bot = true;
+            options.bot = true;
         } else if (word == "--scene") {
             options.session.scene = args.value(word);
         } else if (word == "--seconds") {
@@ -40,8 +38,9 @@ int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
         }
     }
     if (!headless) throw UsageError("play needs --headless (the game in a window is plain `dashfield`)");
-    if (bot) throw UsageError("--bot: the bot is not available in this build");
-    return runHeadless(options, err);
+    // With the trace on standard output, the bot's account goes beside the errors instead.
+    std::ostream& account = options.session.tracePath == "-" ? err : out;
+    return runHeadless(options, account, err);
 }
 
 }  // namespace dash

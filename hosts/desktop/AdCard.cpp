@@ -1,10 +1,10 @@
 #include "hosts/desktop/AdCard.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <imgui.h>
 
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
@@ -35,15 +35,18 @@ bool drawAdCard(World& world, const UiFonts& fonts) {
     const float t = static_cast<float>(world.unscaledTime());
     for (int i = 0; i < 6; ++i) {
         const float phase = t * (0.6f + 0.15f * static_cast<float>(i)) + static_cast<float>(i) * 1.7f;
-        const ImVec2 at{screen.x * (0.5f + 0.38f * std::sin(phase)), screen.y * (0.2f + 0.12f * static_cast<float>(i))};
+        const ImVec2 at{screen.x * (0.5f + 0.38f * std::sin(phase)),
+                        screen.y * (0.2f + 0.12f * static_cast<float>(i))};
         list.AddCircleFilled(at, (30.f + 8.f * static_cast<float>(i)) * scale, IM_COL32(255, 255, 255, 22));
     }
 
     const ImVec2 centre{screen.x * 0.5f, screen.y * 0.42f};
     TextStyle title{46.f * scale, IM_COL32(255, 236, 120, 255), true};
-    drawText(list, fonts, showing->rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", {centre.x, screen.y * 0.16f}, title);
+    drawText(list, fonts, showing->rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT",
+             {centre.x, screen.y * 0.16f}, title);
     TextStyle small{22.f * scale, IM_COL32(255, 255, 255, 230), true};
-    drawText(list, fonts, showing->rewarded ? "Watch to the end for your reward" : "The game goes on in a moment",
+    drawText(list, fonts,
+             showing->rewarded ? "Watch to the end for your reward" : "The game goes on in a moment",
              {centre.x, screen.y * 0.23f}, small);
 
     // A ring that empties as the show runs out.
@@ -71,7 +74,8 @@ bool drawAdCard(World& world, const UiFonts& fonts) {
         const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
         list.AddLine({c.x - a, c.y - a}, {c.x + a, c.y + a}, IM_COL32_WHITE, 4.f * scale);
         list.AddLine({c.x - a, c.y + a}, {c.x + a, c.y - a}, IM_COL32_WHITE, 4.f * scale);
-        drawText(list, fonts, "Close: no reward", {screen.x * 0.5f, screen.y * 0.9f}, small);
+        drawText(list, fonts, "skip: no reward", {screen.x - 84.f * scale, max.y + 16.f * scale},
+                 {16.f * scale, IM_COL32(255, 255, 255, 200), true});
         if (closed) ads->closeEarly();
     }
     ImGui::End();

@@ -11,7 +11,8 @@ BackOutcome goBack(World& world) {
         const std::string& name = object->name();
         if (name.find("Back") == std::string::npos && name.find("Menu") == std::string::npos) continue;
         Button* button = object->get<Button>();
-        if (button == nullptr || !button->interactable || !button->enabled() || !object->activeInHierarchy()) continue;
+        if (button == nullptr || !button->interactable || !button->enabled() || !object->activeInHierarchy())
+            continue;
         if (button->click()) return BackOutcome::Clicked;
     }
     if (world.sceneIndex() == 0) {

@@ -1,7 +1,10 @@
 #include "hosts/desktop/DesktopHost.h"
 
 // Gl.h first: it asks for the OpenGL prototypes before anything else names the OpenGL headers.
-#include "hosts/desktop/Gl.h"
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,18 +13,13 @@
 #include <memory>
 #include <optional>
 
-#include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
-
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
-#include "engine/scene/ContentLoader.h"
 #include "hosts/desktop/AdCard.h"
 #include "hosts/desktop/BackAction.h"
 #include "hosts/desktop/FrameProfile.h"
 #include "hosts/desktop/GameWindow.h"
+#include "hosts/desktop/Gl.h"
 #include "hosts/desktop/HostInput.h"
 #include "hosts/desktop/MixerOutput.h"
 #include "hosts/desktop/PictureCache.h"
@@ -97,7 +95,8 @@ public:
         world_.setVibrationHandler([this] {
             if (!input_.rumble()) shake_.start();
         });
-        if (!fonts_.hasTrueType()) std::cerr << "dashfield: no bold TTF under /usr/share/fonts; using ImGui's own type\n";
+        if (!fonts_.hasTrueType())
+            std::cerr << "dashfield: no bold TTF under /usr/share/fonts; using ImGui's own type\n";
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -106,7 +105,8 @@ public:
         for (bool running = true; running;) {
             profile_.beginFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
-            float dt = frames == 0 ? kFirstFrameSeconds : static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+            float dt = frames == 0 ? kFirstFrameSeconds
+                                   : static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
             dt = std::clamp(dt, 0.f, kMaxFrameSeconds);
             last = now;
 
@@ -142,6 +142,12 @@ public:
             profile_.endFrame();
             if (options_.frames >= 0 && frames >= options_.frames) running = false;
             if (session_.quitRequested()) running = false;
+        }
+        if (profile_.enabled()) {
+            int width = 0, height = 0;
+            window_.drawableSize(width, height);
+            std::cout << "profile: " << width << "x" << height << " on "
+                      << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << '\n';
         }
         profile_.report(std::cout);
         return status;
@@ -211,12 +217,6 @@ int runDesktop(const DesktopOptions& options) {
     sessionOptions.scene = options.scene;
     sessionOptions.seed = options.seed;
     sessionOptions.dataDir = options.dataDir;
-    // TEMPORARY: until game/GameContent.cpp reads the content itself.
-    sessionOptions.scenes = loadContent(defaultContentDir(), error);
-    if (!sessionOptions.scenes) {
-        std::cerr << "dashfield: " << error << '\n';
-        return 1;
-    }
     std::unique_ptr<Session> session = Session::open(sessionOptions, error);
     if (!session) {
         std::cerr << "dashfield: " << error << '\n';

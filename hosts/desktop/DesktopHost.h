@@ -19,7 +19,8 @@ struct DesktopOptions {
     bool profile = false;
 };
 
-/// Runs the game in a window until the player quits (or --frames / the screenshot ends it). Returns the exit code.
+/// Runs the game in a window until the player quits (or --frames / the screenshot ends it). Returns the exit
+/// code.
 int runDesktop(const DesktopOptions& options);
 
 }  // namespace dash

@@ -8,7 +8,8 @@ namespace dash {
 
 namespace {
 
-double millisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+double millisecondsBetween(std::chrono::steady_clock::time_point from,
+                           std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
@@ -60,10 +61,12 @@ void FrameProfile::report(std::ostream& out, std::size_t warmUp) const {
         }
         ++splitFrames;
         splitSum += frame.total;
-        for (std::size_t p = 0; p < sums.size(); ++p) sums[p] += frame.parts[p];
+        for (std::size_t p = 0; p < sums.size(); ++p)
+            sums[p] += frame.parts[p];
     }
     double sum = 0;
-    for (double total : totals) sum += total;
+    for (double total : totals)
+        sum += total;
     const double median = percentile(totals, 0.5);
     char line[256];
     std::snprintf(line, sizeof line,

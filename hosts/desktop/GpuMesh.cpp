@@ -8,7 +8,9 @@ namespace dash {
 
 namespace {
 // Byte offsets into the bound buffer, in the form the vertex attribute calls take them.
-const void* atByte(std::size_t offset) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)); }
+const void* atByte(std::size_t offset) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset));
+}
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<GLsizei>(data.indices.size())) {
@@ -20,8 +22,9 @@ GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<GLsizei>(data.indice
                  data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &indices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, atByte(offsetof(MeshVertex, position)));
@@ -32,7 +35,9 @@ GpuMesh::GpuMesh(const MeshData& data) : count_(static_cast<GLsizei>(data.indice
     glBindVertexArray(0);
 }
 
-GpuMesh::~GpuMesh() { release(); }
+GpuMesh::~GpuMesh() {
+    release();
+}
 
 GpuMesh::GpuMesh(GpuMesh&& other) noexcept
     : vertexArray_(std::exchange(other.vertexArray_, 0)),

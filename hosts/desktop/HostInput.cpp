@@ -12,21 +12,24 @@ namespace dash {
 
 namespace {
 
-// Keys reach full tilt in about 0.4 s and let go of it faster, as a hand levels a phone.
-constexpr float kRampUp = 2.5f;
-constexpr float kRampBack = 5.f;
+// Keys reach full tilt in half a second, so a tap nudges and a hold steers hard; letting go levels
+// out faster, as a hand levels a phone.
+constexpr float kRampUp = 2.f;
+constexpr float kRampBack = 6.f;
 constexpr float kStickDeadZone = 0.15f;
 
 std::string keyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
 
 }  // namespace
 
 HostInput::~HostInput() {
-    for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
+    for (SDL_GameController* controller : controllers_)
+        SDL_GameControllerClose(controller);
     if (accelerometer_) SDL_SensorClose(accelerometer_);
 }
 
@@ -38,7 +41,8 @@ void HostInput::open() {
                 if (accelerometer_) break;
             }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) addController(i);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            addController(i);
 }
 
 void HostInput::addController(int deviceIndex) {
@@ -57,8 +61,11 @@ bool HostInput::handle(const SDL_Event& event, World& world) {
             return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK;
         case SDL_CONTROLLERBUTTONDOWN:
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) world.input().pressKey("space");
-            return event.cbutton.button == SDL_CONTROLLER_BUTTON_B || event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
-        case SDL_CONTROLLERDEVICEADDED: addController(event.cdevice.which); return false;
+            return event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                   event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
+        case SDL_CONTROLLERDEVICEADDED:
+            addController(event.cdevice.which);
+            return false;
         case SDL_CONTROLLERDEVICEREMOVED:
             std::erase_if(controllers_, [&](SDL_GameController* controller) {
                 if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != event.cdevice.which)
@@ -67,7 +74,8 @@ bool HostInput::handle(const SDL_Event& event, World& world) {
                 return true;
             });
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -110,7 +118,8 @@ void HostInput::beforeFrame(World& world, float dt) {
 
 bool HostInput::rumble() {
     for (SDL_GameController* controller : controllers_)
-        if (SDL_GameControllerHasRumble(controller) && SDL_GameControllerRumble(controller, 0x9000, 0xC000, 250) == 0)
+        if (SDL_GameControllerHasRumble(controller) &&
+            SDL_GameControllerRumble(controller, 0x9000, 0xC000, 250) == 0)
             return true;
     return false;
 }

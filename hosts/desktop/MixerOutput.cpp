@@ -76,7 +76,8 @@ bool MixerOutput::open(std::string& note) {
         // No sound card (a server, a container): the dummy driver keeps every path running, silently.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (!openDevice()) {
-            note = "no sound device (" + why + ") and no dummy driver (" + SDL_GetError() + "); the game is silent";
+            note = "no sound device (" + why + ") and no dummy driver (" + SDL_GetError() +
+                   "); the game is silent";
             return false;
         }
         note = "no sound device (" + why + "); playing silently on SDL's dummy driver";
@@ -102,7 +103,8 @@ Mix_Chunk* MixerOutput::chunkFor(const std::string& clip) {
     made.samples.reserve(mono.size() * static_cast<std::size_t>(channels_));
     for (float sample : mono) {
         const auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.f, 1.f) * 32767.f));
-        for (int c = 0; c < channels_; ++c) made.samples.push_back(value);
+        for (int c = 0; c < channels_; ++c)
+            made.samples.push_back(value);
     }
     made.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made.samples.data()),
                                    static_cast<Uint32>(made.samples.size() * sizeof(std::int16_t)));
@@ -145,7 +147,8 @@ void MixerOutput::stop(SoundSource& source) {
 int MixerOutput::volumeNow(const SoundSource& source) const {
     if (!open_ || !source.attached()) return -1;
     for (const Playing& each : playing_)
-        if (each.object == source.object().ref() && each.source == source.id() && Mix_Playing(each.channel) != 0)
+        if (each.object == source.object().ref() && each.source == source.id() &&
+            Mix_Playing(each.channel) != 0)
             return Mix_Volume(each.channel, -1);
     return -1;
 }

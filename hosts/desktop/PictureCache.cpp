@@ -1,8 +1,8 @@
 #include "hosts/desktop/PictureCache.h"
 
-#include <iostream>
-
 #include <stb/stb_image.h>
+
+#include <iostream>
 
 namespace dash {
 
@@ -25,8 +25,8 @@ PictureCache::Picture PictureCache::load(const std::string& name) const {
         int width = 0, height = 0, channels = 0;
         unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
         if (pixels == nullptr) {
-            std::cerr << "dashfield: picture " << file.string() << " cannot be read (" << stbi_failure_reason()
-                      << "); drawing its colour instead\n";
+            std::cerr << "dashfield: picture " << file.string() << " cannot be read ("
+                      << stbi_failure_reason() << "); drawing its colour instead\n";
             return {};
         }
         Picture picture{0, {width, height}};
@@ -42,8 +42,11 @@ PictureCache::Picture PictureCache::load(const std::string& name) const {
         stbi_image_free(pixels);
         return picture;
     }
-    std::cerr << "dashfield: no picture \"" << name << "\" under " << directory_.string()
-              << "; drawing its colour instead\n";
+    // Without a pictures folder the game draws every picture from its name and colour: nothing to say.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(directory_, ignored))
+        std::cerr << "dashfield: no picture \"" << name << "\" under " << directory_.string()
+                  << "; drawing a stand-in\n";
     return {};
 }
 

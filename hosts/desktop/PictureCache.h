@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <map>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 #include "hosts/desktop/Gl.h"
 
@@ -14,7 +13,8 @@ namespace dash {
 /// Pictures by asset name, read once from `<content>/pictures/<name>.png` (or .jpg) into textures.
 class PictureCache {
 public:
-    explicit PictureCache(std::filesystem::path contentDir) : directory_(std::move(contentDir) / "pictures") {}
+    explicit PictureCache(std::filesystem::path contentDir)
+        : directory_(std::move(contentDir) / "pictures") {}
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;

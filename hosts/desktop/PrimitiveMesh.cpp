@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -31,16 +30,17 @@ void orientOutwards(MeshData& mesh) {
         const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
         const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
         const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::dot(face, a.normal + b.normal + c.normal) > 0.f) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+        if (glm::dot(face, a.normal + b.normal + c.normal) > 0.f)
+            std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
     }
 }
 
 MeshData box() {
     MeshData mesh;
     // Each face: its normal and two axes spanning it.
-    const glm::vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                                   {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                                   {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    const glm::vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                                   {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                                   {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     for (const auto& face : faces) {
         const glm::vec3 n = face[0], u = face[1], v = face[2];
         const glm::vec3 centre = n * 0.5f;
@@ -99,7 +99,8 @@ MeshData roundShape(float halfLength, float capHeight) {
     // Triangles that collapse at the poles draw nothing: drop them.
     MeshData kept{mesh.vertices, {}};
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position,
+                        b = mesh.vertices[mesh.indices[i + 1]].position,
                         c = mesh.vertices[mesh.indices[i + 2]].position;
         if (glm::length(glm::cross(b - a, c - a)) > 1e-9f)
             kept.indices.insert(kept.indices.end(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(i),
@@ -116,7 +117,8 @@ MeshData cylinder() {
         for (int s = 0; s <= kSegments; ++s) {
             const float phi = 2.f * pi * static_cast<float>(s) / kSegments;
             const glm::vec3 p{0.5f * std::cos(phi), y, 0.5f * std::sin(phi)};
-            addVertex(mesh, p, {p.x, 0.f, p.z}, {static_cast<float>(s) / kSegments, static_cast<float>(1 - r)});
+            addVertex(mesh, p, {p.x, 0.f, p.z},
+                      {static_cast<float>(s) / kSegments, static_cast<float>(1 - r)});
         }
     }
     connectRings(mesh, 0, 2);
@@ -153,17 +155,26 @@ MeshData plane() {
 MeshData buildPrimitive(Mesh shape, float capsuleHeightToWidth) {
     MeshData mesh;
     switch (shape) {
-        case Mesh::Box: mesh = box(); break;
-        case Mesh::Sphere: mesh = roundShape(0.f, 0.5f); break;
-        case Mesh::Cylinder: mesh = cylinder(); break;
+        case Mesh::Box:
+            mesh = box();
+            break;
+        case Mesh::Sphere:
+            mesh = roundShape(0.f, 0.5f);
+            break;
+        case Mesh::Cylinder:
+            mesh = cylinder();
+            break;
         case Mesh::Capsule: {
             // Each end is as high as half the width once the object's scale is applied.
-            const float ratio = std::isfinite(capsuleHeightToWidth) ? std::max(capsuleHeightToWidth, 1.f) : 2.f;
+            const float ratio =
+                std::isfinite(capsuleHeightToWidth) ? std::max(capsuleHeightToWidth, 1.f) : 2.f;
             const float capHeight = 0.5f / ratio;
             mesh = roundShape(std::max(0.5f - capHeight, 1e-4f), capHeight);
             break;
         }
-        case Mesh::Plane: mesh = plane(); break;
+        case Mesh::Plane:
+            mesh = plane();
+            break;
     }
     orientOutwards(mesh);
     return mesh;

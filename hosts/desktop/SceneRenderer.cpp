@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -162,9 +161,13 @@ void main() {
 }
 )";
 
-void setVec3(GLint at, const glm::vec3& v) { glUniform3f(at, v.x, v.y, v.z); }
+void setVec3(GLint at, const glm::vec3& v) {
+    glUniform3f(at, v.x, v.y, v.z);
+}
 
-glm::vec3 rgb(const Colour& c) { return {c.r, c.g, c.b}; }
+glm::vec3 rgb(const Colour& c) {
+    return {c.r, c.g, c.b};
+}
 
 template <class T>
 const T* firstLive(World& world) {
@@ -185,7 +188,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::buildLit(Lit& lit, bool pictured, std::string& error) {
     const std::string define = pictured ? "#define PICTURED 1\n" : "";
-    if (!lit.program.build(pictured ? "lit with picture" : "lit", define + kLitVertex, define + kLitFragment, error))
+    if (!lit.program.build(pictured ? "lit with picture" : "lit", define + kLitVertex, define + kLitFragment,
+                           error))
         return false;
     lit.model = lit.program.uniform("uModel");
     lit.normal = lit.program.uniform("uNormalMatrix");
@@ -235,7 +239,8 @@ void SceneRenderer::collect(World& world) {
             const glm::vec3 half = renderer->halfExtents();
             const glm::mat3 axes(item.model);
             item.centre = glm::vec3(item.model[3]);
-            item.extent = glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+            item.extent =
+                glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
             const float width = std::max(glm::length(axes[0]), glm::length(axes[2]));
             item.capsuleRatio = width > 0.f ? glm::length(axes[1]) / width : 2.f;
             items_.push_back(item);
@@ -249,7 +254,8 @@ const GpuMesh& SceneRenderer::meshFor(const Item& item) {
     const int key = static_cast<int>(std::lround(std::clamp(item.capsuleRatio, 1.f, 8.f) * 10.f));
     auto found = capsules_.find(key);
     if (found == capsules_.end())
-        found = capsules_.emplace(key, GpuMesh(buildPrimitive(Mesh::Capsule, static_cast<float>(key) / 10.f))).first;
+        found = capsules_.emplace(key, GpuMesh(buildPrimitive(Mesh::Capsule, static_cast<float>(key) / 10.f)))
+                    .first;
     return found->second;
 }
 
@@ -278,7 +284,8 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     // The engine's axes are left-handed (z forward); OpenGL looks down -z: mirror z last so that +x
     // stays on the right of the screen.
     const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.f), frame.eye) * glm::mat4_cast(turn);
-    const glm::mat4 view = glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(cameraToWorld);
+    const glm::mat4 view =
+        glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(cameraToWorld);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.f, 179.f));
     frame.viewProjection = glm::perspective(fov, aspect, kNear, kFar) * view;
@@ -290,7 +297,8 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     frame.lightColour = light ? rgb(light->colour) * std::clamp(light->intensity, 0.f, 4.f) : glm::vec3(1.f);
 
     std::vector<const Item*> opaque, clear;
-    for (const Item& item : items_) (item.colour.a < 0.999f ? clear : opaque).push_back(&item);
+    for (const Item& item : items_)
+        (item.colour.a < 0.999f ? clear : opaque).push_back(&item);
     // Plain objects first, pictured ones after: one change of program per frame.
     std::stable_partition(opaque.begin(), opaque.end(), [](const Item* item) { return item->texture == 0; });
 
@@ -322,7 +330,8 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
 void SceneRenderer::useLit(Lit& lit, const Frame& frame) {
     const GLuint id = lit.program.id();
     glUseProgram(id);
-    glUniformMatrix4fv(glGetUniformLocation(id, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    glUniformMatrix4fv(glGetUniformLocation(id, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(frame.viewProjection));
     setVec3(glGetUniformLocation(id, "uToLight"), frame.toLight);
     setVec3(glGetUniformLocation(id, "uLightColour"), frame.lightColour * 0.62f);
     setVec3(glGetUniformLocation(id, "uSkyAmbient"), glm::mix(frame.sky, glm::vec3(1.f), 0.55f) * 0.62f);
@@ -429,12 +438,14 @@ void SceneRenderer::drawShadows(const Frame& frame, const glm::vec3& lightRays) 
         if (height > kShadowMaxHeight) continue;
         const float strength = kShadowStrength * (1.f - height / kShadowMaxHeight);
         const float radius = footprint * (1.15f + 0.08f * height);
-        const glm::vec2 at = glm::vec2(caster.centre.x, caster.centre.z) + slant * std::min(height, 1.5f) * 0.5f;
+        const glm::vec2 at =
+            glm::vec2(caster.centre.x, caster.centre.z) + slant * std::min(height, 1.5f) * 0.5f;
         const float y = top + 0.02f;
         const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
         for (const auto& corner : corners)
-            shadowVertices_.insert(shadowVertices_.end(), {at.x + corner[0] * radius, y, at.y + corner[1] * radius,
-                                                           corner[0], corner[1], strength});
+            shadowVertices_.insert(
+                shadowVertices_.end(),
+                {at.x + corner[0] * radius, y, at.y + corner[1] * radius, corner[0], corner[1], strength});
         ++drawnShadows_;
     }
     if (shadowVertices_.empty()) return;

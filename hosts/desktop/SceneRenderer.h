@@ -1,11 +1,10 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/Colour.h"
 #include "engine/look/MeshRenderer.h"

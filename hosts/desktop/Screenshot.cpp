@@ -1,9 +1,9 @@
 #include "hosts/desktop/Screenshot.h"
 
+#include <stb/stb_image_write.h>
+
 #include <cstring>
 #include <vector>
-
-#include <stb/stb_image_write.h>
 
 #include "hosts/desktop/Gl.h"
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float noteHz(int midi) { return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f); }
+float noteHz(int midi) {
+    return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f);
+}
 
 // A small deterministic noise source: every run sounds the same.
 class Noise {
@@ -53,10 +55,18 @@ public:
             phase -= std::floor(phase);
             float value = 0.f;
             switch (wave) {
-                case Wave::Sine: value = std::sin(2.f * kPi * phase); break;
-                case Wave::Triangle: value = 4.f * std::abs(phase - 0.5f) - 1.f; break;
-                case Wave::Square: value = phase < duty ? 0.7f : -0.7f; break;
-                case Wave::Saw: value = (2.f * phase - 1.f) * 0.7f; break;
+                case Wave::Sine:
+                    value = std::sin(2.f * kPi * phase);
+                    break;
+                case Wave::Triangle:
+                    value = 4.f * std::abs(phase - 0.5f) - 1.f;
+                    break;
+                case Wave::Square:
+                    value = phase < duty ? 0.7f : -0.7f;
+                    break;
+                case Wave::Saw:
+                    value = (2.f * phase - 1.f) * 0.7f;
+                    break;
             }
             float envelope = std::min(1.f, t / attack) * std::exp(-decay * t);
             envelope *= std::min(1.f, (length - t) / release);
@@ -75,7 +85,8 @@ public:
             low += (white - low) * (1.f - bright * 0.97f);
             // Bright noise keeps what the low-pass took out; dull noise is the low-pass itself.
             const float value = bright > 0.5f ? white - low : low * 2.5f;
-            const float envelope = std::exp(-decay * t) * std::min(1.f, (length - t) / std::min(0.01f, length * 0.3f));
+            const float envelope =
+                std::exp(-decay * t) * std::min(1.f, (length - t) / std::min(0.01f, length * 0.3f));
             samples_[first + i] += value * gain * envelope;
         }
     }
@@ -85,9 +96,11 @@ public:
 
     std::vector<float> finish(float peak) {
         float loudest = 0.f;
-        for (float s : samples_) loudest = std::max(loudest, std::abs(s));
+        for (float s : samples_)
+            loudest = std::max(loudest, std::abs(s));
         if (loudest > 0.f)
-            for (float& s : samples_) s = s * peak / loudest;
+            for (float& s : samples_)
+                s = s * peak / loudest;
         return std::move(samples_);
     }
 
@@ -111,7 +124,8 @@ std::vector<float> money(int rate) {
     Track track(rate, 0.75f);
     track.noise(0.f, 0.08f, 0.5f, 30.f, 0.9f);
     track.tone(0.f, 0.06f, 2600.f, 1800.f, 0.2f, Wave::Square, 20.f);
-    for (int note : {88, 92, 95, 100}) track.tone(0.08f, 0.65f, noteHz(note), noteHz(note), 0.3f, Wave::Sine, 5.f);
+    for (int note : {88, 92, 95, 100})
+        track.tone(0.08f, 0.65f, noteHz(note), noteHz(note), 0.3f, Wave::Sine, 5.f);
     track.tone(0.08f, 0.4f, noteHz(76), noteHz(76), 0.2f, Wave::Triangle, 7.f);
     return track.finish(0.75f);
 }
@@ -131,7 +145,8 @@ std::vector<float> misteryBox(int rate) {
     Track track(rate, 0.95f);
     track.tone(0.f, 0.45f, 220.f, 1320.f, 0.35f, Wave::Triangle, 1.f);
     track.noise(0.f, 0.45f, 0.08f, 2.f, 0.9f);
-    for (int note : {79, 83, 86, 91}) track.tone(0.42f, 0.5f, noteHz(note), noteHz(note), 0.25f, Wave::Sine, 5.f);
+    for (int note : {79, 83, 86, 91})
+        track.tone(0.42f, 0.5f, noteHz(note), noteHz(note), 0.25f, Wave::Sine, 5.f);
     return track.finish(0.7f);
 }
 
@@ -171,8 +186,8 @@ std::vector<float> gameOver(int rate) {
     for (int i = 0; i < 4; ++i) {
         const float at = 0.28f * static_cast<float>(i);
         const float length = i == 3 ? 0.95f : 0.26f;
-        track.tone(at, length, noteHz(notes[i]), noteHz(notes[i]) * (i == 3 ? 0.97f : 1.f), 0.4f, Wave::Square,
-                   i == 3 ? 1.8f : 3.f, 0.35f);
+        track.tone(at, length, noteHz(notes[i]), noteHz(notes[i]) * (i == 3 ? 0.97f : 1.f), 0.4f,
+                   Wave::Square, i == 3 ? 1.8f : 3.f, 0.35f);
         track.tone(at, length, noteHz(notes[i] - 12), noteHz(notes[i] - 12), 0.25f, Wave::Triangle, 2.f);
     }
     return track.finish(0.7f);
@@ -185,9 +200,9 @@ std::vector<float> music(int rate) {
     constexpr int kBars = 8;
     Track track(rate, kBeat * 4.f * kBars);
     const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}}};
-    const int tune[8][8] = {{76, 0, 79, 0, 81, 79, 76, 0}, {74, 0, 0, 71, 74, 0, 79, 0},
-                            {76, 0, 72, 0, 76, 77, 76, 0}, {72, 0, 74, 0, 69, 0, 0, 0},
-                            {76, 0, 79, 0, 84, 0, 81, 79}, {79, 0, 74, 0, 71, 74, 0, 0},
+    const int tune[8][8] = {{76, 0, 79, 0, 81, 79, 76, 0},  {74, 0, 0, 71, 74, 0, 79, 0},
+                            {76, 0, 72, 0, 76, 77, 76, 0},  {72, 0, 74, 0, 69, 0, 0, 0},
+                            {76, 0, 79, 0, 84, 0, 81, 79},  {79, 0, 74, 0, 71, 74, 0, 0},
                             {72, 76, 81, 0, 79, 76, 72, 0}, {77, 0, 76, 0, 74, 0, 72, 0}};
     for (int bar = 0; bar < kBars; ++bar) {
         const auto& chord = chords[static_cast<std::size_t>(bar % 4)];
@@ -221,7 +236,8 @@ std::vector<float> blip(int rate) {
 }
 
 bool has(const std::string& text, std::initializer_list<const char*> words) {
-    return std::any_of(words.begin(), words.end(), [&](const char* word) { return text.find(word) != std::string::npos; });
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char* word) { return text.find(word) != std::string::npos; });
 }
 
 }  // namespace
@@ -229,7 +245,8 @@ bool has(const std::string& text, std::initializer_list<const char*> words) {
 Voice voiceFor(std::string_view clipName) {
     std::string name;
     for (char c : clipName)
-        if (std::isalnum(static_cast<unsigned char>(c))) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // The most particular words first: "enemydeath" is a death, "gameover" is not a "game" anything.
     if (has(name, {"gameover", "lost", "fail"})) return Voice::GameOver;
     if (has(name, {"music", "theme", "bgm", "soundtrack"})) return Voice::Music;
@@ -247,17 +264,28 @@ Voice voiceFor(std::string_view clipName) {
 std::vector<float> synthesize(Voice voice, int sampleRate) {
     const int rate = std::clamp(sampleRate, 8000, 192000);
     switch (voice) {
-        case Voice::Coin: return coin(rate);
-        case Voice::Money: return money(rate);
-        case Voice::Gift: return gift(rate);
-        case Voice::MisteryBox: return misteryBox(rate);
-        case Voice::Obstacle: return obstacle(rate);
-        case Voice::Shot: return shot(rate);
-        case Voice::EnemyArrival: return enemyArrival(rate);
-        case Voice::EnemyDeath: return enemyDeath(rate);
-        case Voice::GameOver: return gameOver(rate);
-        case Voice::Music: return music(rate);
-        case Voice::Blip: return blip(rate);
+        case Voice::Coin:
+            return coin(rate);
+        case Voice::Money:
+            return money(rate);
+        case Voice::Gift:
+            return gift(rate);
+        case Voice::MisteryBox:
+            return misteryBox(rate);
+        case Voice::Obstacle:
+            return obstacle(rate);
+        case Voice::Shot:
+            return shot(rate);
+        case Voice::EnemyArrival:
+            return enemyArrival(rate);
+        case Voice::EnemyDeath:
+            return enemyDeath(rate);
+        case Voice::GameOver:
+            return gameOver(rate);
+        case Voice::Music:
+            return music(rate);
+        case Voice::Blip:
+            return blip(rate);
     }
     return blip(rate);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
 #include "hosts/desktop/PictureCache.h"
+#include "hosts/desktop/StandInPicture.h"
 
 namespace dash {
 
@@ -73,7 +74,8 @@ void UiPainter::collect(World& world, ImVec2 screen) {
             place(*widget, screen, entry.min, entry.max);
             entries_.push_back(entry);
         }
-        for (Object* child : object.children()) self(self, *child);
+        for (Object* child : object.children())
+            self(self, *child);
     };
     for (Object* object : world.objects())
         if (object->parent() == nullptr) visit(visit, *object);
@@ -94,16 +96,17 @@ void UiPainter::draw(World& world, bool takesInput) {
     ImGui::SetNextWindowSize(screen_);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0.f, 0.f});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.f);
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
-                                        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse;
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
+        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse;
     ImGui::Begin("##hud", nullptr, kFlags);
     // The topmost control gets the mouse: ImGui gives it to the first item that claims it, so the
     // controls are submitted from the top of the drawing down.
+    // Pictures take the mouse too, so that a panel shields the buttons under it.
     if (takesInput)
         for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
-            if (entry->kind == Kind::Button || entry->kind == Kind::Joystick) interact(world, *entry);
+            if (entry->kind != Kind::Label) interact(world, *entry);
 
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (const Entry& entry : entries_) {
@@ -111,9 +114,15 @@ void UiPainter::draw(World& world, bool takesInput) {
             case Kind::Label:
                 drawLabel(list, static_cast<const TextLabel&>(*entry.widget), entry.min, entry.max, 0.f);
                 break;
-            case Kind::Button: drawButton(list, entry); break;
-            case Kind::Image: drawImage(list, entry); break;
-            case Kind::Joystick: drawJoystick(list, entry); break;
+            case Kind::Button:
+                drawButton(list, entry);
+                break;
+            case Kind::Image:
+                drawImage(list, entry);
+                break;
+            case Kind::Joystick:
+                drawJoystick(list, entry);
+                break;
         }
     }
     ImGui::End();
@@ -130,6 +139,7 @@ void UiPainter::interact(World& world, Entry& entry) {
     const bool letGo = ImGui::IsItemDeactivated();
     ImGui::PopID();
 
+    if (entry.kind == Kind::Image) return;
     if (entry.kind == Kind::Button) {
         auto& button = static_cast<Button&>(*entry.widget);
         if (!button.interactable) entry.hovered = entry.held = false;
@@ -148,14 +158,16 @@ void UiPainter::interact(World& world, Entry& entry) {
         const float knob = std::min(size.x, size.y) * 0.5f;
         const float reachX = std::max(size.x * 0.5f - knob * 0.5f, 1.f);
         const float reachY = std::max(size.y * 0.5f - knob * 0.5f, 1.f);
-        stick.setDeflection((mouse.x - centre.x) / reachX, stick.horizontalOnly ? 0.f : (centre.y - mouse.y) / reachY);
+        stick.setDeflection((mouse.x - centre.x) / reachX,
+                            stick.horizontalOnly ? 0.f : (centre.y - mouse.y) / reachY);
     } else if (letGo) {
         // Let go, the stick springs back to the middle.
         stick.setDeflection(0.f, 0.f);
     }
 }
 
-void UiPainter::drawLabel(ImDrawList& list, const TextLabel& label, ImVec2 min, ImVec2 max, float fitWidth) const {
+void UiPainter::drawLabel(ImDrawList& list, const TextLabel& label, ImVec2 min, ImVec2 max,
+                          float fitWidth) const {
     if (label.text().empty()) return;
     TextStyle style;
     style.pixels = std::max(label.fontSize, 4.f) * scale_;
@@ -169,7 +181,8 @@ void UiPainter::drawLabel(ImDrawList& list, const TextLabel& label, ImVec2 min, 
     // A label that outgrows its place still stays on the screen.
     const float margin = 6.f * scale_;
     const float halfWidth = size.x * 0.5f;
-    if (size.x + 2.f * margin < screen_.x) centre.x = std::clamp(centre.x, margin + halfWidth, screen_.x - margin - halfWidth);
+    if (size.x + 2.f * margin < screen_.x)
+        centre.x = std::clamp(centre.x, margin + halfWidth, screen_.x - margin - halfWidth);
     drawText(list, fonts_, label.text(), centre, style);
 }
 
@@ -187,18 +200,18 @@ void UiPainter::drawButton(ImDrawList& list, const Entry& entry) const {
     const float alpha = std::clamp(button.colour.a, 0.f, 1.f);
     const float depth = 5.f * scale_ - sink;
     if (alpha > 0.05f) {
-        list.AddRectFilled({min.x, min.y + depth + 2.f * scale_}, {max.x, max.y + depth + 2.f * scale_},
-                           IM_COL32(0, 0, 0, static_cast<int>(60.f * alpha)), rounding);
-        list.AddRectFilled({min.x, min.y + depth}, {max.x, max.y + depth}, shade(body, 0.62f), rounding);
+        // The button's side, seen below it: it stands up from the screen (and sinks when pressed).
+        list.AddRectFilled({min.x, min.y + depth}, {max.x, max.y + depth}, shade(body, 0.55f), rounding);
         list.AddRectFilled(min, max, body, rounding);
-        list.AddRectFilled({min.x + 3.f * scale_, min.y + 2.f * scale_}, {max.x - 3.f * scale_, min.y + height * 0.45f},
+        list.AddRectFilled({min.x + 3.f * scale_, min.y + 2.f * scale_},
+                           {max.x - 3.f * scale_, min.y + height * 0.45f},
                            IM_COL32(255, 255, 255, static_cast<int>(38.f * alpha)), rounding * 0.8f,
                            ImDrawFlags_RoundCornersTop);
-        list.AddRect(min, max, IM_COL32(255, 255, 255, static_cast<int>(70.f * alpha)), rounding, 0, 1.5f * scale_);
+        list.AddRect(min, max, IM_COL32(255, 255, 255, static_cast<int>(70.f * alpha)), rounding, 0,
+                     1.5f * scale_);
     }
     const TextLabel* caption = captionOf(button);
-    if (caption && live(*caption))
-        drawLabel(list, *caption, min, max, (max.x - min.x) * 0.88f);
+    if (caption && live(*caption)) drawLabel(list, *caption, min, max, (max.x - min.x) * 0.88f);
 }
 
 void UiPainter::drawImage(ImDrawList& list, const Entry& entry) const {
@@ -214,8 +227,7 @@ void UiPainter::drawImage(ImDrawList& list, const Entry& entry) const {
         list.AddImage(texture, entry.min, max, {0.f, 0.f}, {fill, 1.f}, colour);
         return;
     }
-    const float rounding = std::min(entry.max.y - entry.min.y, entry.max.x - entry.min.x) * 0.18f;
-    list.AddRectFilled(entry.min, max, colour, rounding);
+    drawStandInPicture(list, image.picture, entry.min, entry.max, colour, fill, scale_);
 }
 
 void UiPainter::drawJoystick(ImDrawList& list, const Entry& entry) const {
@@ -226,10 +238,10 @@ void UiPainter::drawJoystick(ImDrawList& list, const Entry& entry) const {
     const bool wide = size.x > size.y * 1.4f || stick.horizontalOnly;
     if (wide) {
         const float track = knob * 0.55f;
-        list.AddRectFilled({entry.min.x, centre.y - track}, {entry.max.x, centre.y + track}, IM_COL32(10, 20, 45, 120),
-                           track);
-        list.AddRect({entry.min.x, centre.y - track}, {entry.max.x, centre.y + track}, IM_COL32(255, 255, 255, 120),
-                     track, 0, 2.f * scale_);
+        list.AddRectFilled({entry.min.x, centre.y - track}, {entry.max.x, centre.y + track},
+                           IM_COL32(10, 20, 45, 120), track);
+        list.AddRect({entry.min.x, centre.y - track}, {entry.max.x, centre.y + track},
+                     IM_COL32(255, 255, 255, 120), track, 0, 2.f * scale_);
         // Arrows at both ends say which way to drag.
         const float a = track * 0.55f;
         for (float side : {-1.f, 1.f}) {
@@ -239,7 +251,8 @@ void UiPainter::drawJoystick(ImDrawList& list, const Entry& entry) const {
         }
     } else {
         list.AddCircleFilled(centre, std::min(size.x, size.y) * 0.5f, IM_COL32(10, 20, 45, 110));
-        list.AddCircle(centre, std::min(size.x, size.y) * 0.5f, IM_COL32(255, 255, 255, 120), 0, 2.f * scale_);
+        list.AddCircle(centre, std::min(size.x, size.y) * 0.5f, IM_COL32(255, 255, 255, 120), 0,
+                       2.f * scale_);
     }
     const float reachX = std::max(size.x * 0.5f - knob * 0.5f, 1.f);
     const float reachY = std::max(size.y * 0.5f - knob * 0.5f, 1.f);
@@ -247,7 +260,8 @@ void UiPainter::drawJoystick(ImDrawList& list, const Entry& entry) const {
     const float radius = knob * (entry.held ? 0.62f : 0.56f);
     list.AddCircleFilled({at.x, at.y + 3.f * scale_}, radius, IM_COL32(0, 0, 0, 70));
     list.AddCircleFilled(at, radius, entry.held ? IM_COL32(255, 214, 70, 255) : IM_COL32(255, 196, 40, 240));
-    list.AddCircleFilled({at.x - radius * 0.25f, at.y - radius * 0.3f}, radius * 0.35f, IM_COL32(255, 255, 255, 90));
+    list.AddCircleFilled({at.x - radius * 0.25f, at.y - radius * 0.3f}, radius * 0.35f,
+                         IM_COL32(255, 255, 255, 90));
     list.AddCircle(at, radius, IM_COL32(120, 70, 0, 255), 0, 2.5f * scale_);
 }
 

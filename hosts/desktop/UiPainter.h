@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include <imgui.h>
+
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "hosts/desktop/UiText.h"

@@ -1,6 +1,7 @@
 #include "hosts/desktop/UiText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace dash {
@@ -8,6 +9,8 @@ namespace dash {
 namespace {
 
 constexpr float kSizes[] = {20.f, 40.f, 80.f};
+// The dark edge is this share of the type's size thick.
+constexpr float kEdge = 0.075f;
 
 const char* const kFaces[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -15,6 +18,79 @@ const char* const kFaces[] = {
     "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
+
+int edgeTexels(float pixels) {
+    return std::max(1, static_cast<int>(std::lround(pixels * kEdge)));
+}
+
+// Grows every glyph of `font` by `radius` texels in the atlas, into the padding around it, and widens
+// the glyph's quad to match: one draw of the grown copy is the whole edge, where drawing the text
+// four times offset would cost four times the pixels.
+void thicken(ImFont& font, unsigned char* alpha, int width, int height, int radius) {
+    const float diagonal = std::sqrt(2.f);
+    std::vector<float> distance;
+    std::vector<unsigned char> grown;
+    for (ImFontGlyph& glyph : font.Glyphs) {
+        if (!glyph.Visible) continue;
+        const int x0 = static_cast<int>(std::lround(glyph.U0 * static_cast<float>(width)));
+        const int y0 = static_cast<int>(std::lround(glyph.V0 * static_cast<float>(height)));
+        const int x1 = static_cast<int>(std::lround(glyph.U1 * static_cast<float>(width)));
+        const int y1 = static_cast<int>(std::lround(glyph.V1 * static_cast<float>(height)));
+        const int left = x0 - radius, top = y0 - radius, right = x1 + radius, bottom = y1 + radius;
+        if (left < 0 || top < 0 || right > width || bottom > height) continue;
+        const int w = right - left, h = bottom - top;
+        const auto at = [&](int x, int y) {
+            return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        };
+        const auto ink = [&](int x, int y) -> unsigned char {
+            const int ax = left + x, ay = top + y;
+            if (ax < x0 || ax >= x1 || ay < y0 || ay >= y1) return 0;
+            return alpha[static_cast<std::size_t>(ay) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(ax)];
+        };
+        // Distance to the nearest inked texel: two chamfer passes, good enough for an edge of a few texels.
+        distance.assign(static_cast<std::size_t>(w * h), 1e6f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (ink(x, y) >= 128) distance[at(x, y)] = 0.f;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float& d = distance[at(x, y)];
+                if (x > 0) d = std::min(d, distance[at(x - 1, y)] + 1.f);
+                if (y > 0) d = std::min(d, distance[at(x, y - 1)] + 1.f);
+                if (x > 0 && y > 0) d = std::min(d, distance[at(x - 1, y - 1)] + diagonal);
+                if (x + 1 < w && y > 0) d = std::min(d, distance[at(x + 1, y - 1)] + diagonal);
+            }
+        for (int y = h - 1; y >= 0; --y)
+            for (int x = w - 1; x >= 0; --x) {
+                float& d = distance[at(x, y)];
+                if (x + 1 < w) d = std::min(d, distance[at(x + 1, y)] + 1.f);
+                if (y + 1 < h) d = std::min(d, distance[at(x, y + 1)] + 1.f);
+                if (x + 1 < w && y + 1 < h) d = std::min(d, distance[at(x + 1, y + 1)] + diagonal);
+                if (x > 0 && y + 1 < h) d = std::min(d, distance[at(x - 1, y + 1)] + diagonal);
+            }
+        grown.assign(static_cast<std::size_t>(w * h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float edge =
+                    std::clamp(static_cast<float>(radius) + 0.5f - distance[at(x, y)], 0.f, 1.f);
+                grown[at(x, y)] = std::max(ink(x, y), static_cast<unsigned char>(edge * 255.f));
+            }
+        for (int y = 0; y < h; ++y)
+            std::copy_n(grown.begin() + static_cast<std::ptrdiff_t>(at(0, y)), w,
+                        alpha + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(left));
+        const float r = static_cast<float>(radius);
+        glyph.U0 = static_cast<float>(left) / static_cast<float>(width);
+        glyph.V0 = static_cast<float>(top) / static_cast<float>(height);
+        glyph.U1 = static_cast<float>(right) / static_cast<float>(width);
+        glyph.V1 = static_cast<float>(bottom) / static_cast<float>(height);
+        glyph.X0 -= r;
+        glyph.Y0 -= r;
+        glyph.X1 += r;
+        glyph.Y1 += r;
+    }
+}
 
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -32,63 +108,76 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 void UiFonts::load() {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     std::error_code ignored;
-    for (const char* face : kFaces) {
-        if (!std::filesystem::is_regular_file(face, ignored)) continue;
+    for (const char* file : kFaces) {
+        if (!std::filesystem::is_regular_file(file, ignored)) continue;
         for (float pixels : kSizes) {
             ImFontConfig config;
-            // Large glyphs need no sub-pixel copies; they only fill the atlas.
-            config.OversampleH = pixels < 30.f ? 2 : 1;
+            // One texel per pixel of the face: the edge grows glyphs texel by texel.
+            config.OversampleH = 1;
             config.OversampleV = 1;
             config.PixelSnapH = true;
-            if (ImFont* font = atlas.AddFontFromFileTTF(face, pixels, &config)) fonts_.push_back({pixels, font});
+            Face face{pixels, atlas.AddFontFromFileTTF(file, pixels, &config), nullptr};
+            face.edge = atlas.AddFontFromFileTTF(file, pixels, &config);
+            if (face.font && face.edge) faces_.push_back(face);
         }
-        if (!fonts_.empty()) {
-            trueType_ = true;
-            return;
-        }
+        if (!faces_.empty()) break;
     }
-    ImFontConfig config;
-    config.SizePixels = 13.f;
-    fonts_.push_back({13.f, atlas.AddFontDefault(&config)});
+    if (faces_.empty()) {
+        ImFontConfig config;
+        config.SizePixels = 13.f;
+        faces_.push_back({13.f, atlas.AddFontDefault(&config), nullptr});
+        return;
+    }
+    trueType_ = true;
+    // Room around every glyph for the grown copy of its neighbour and its own.
+    atlas.TexGlyphPadding = 2 * edgeTexels(kSizes[std::size(kSizes) - 1]) + 2;
+    atlas.Build();
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
+    for (const Face& face : faces_)
+        thicken(*face.edge, alpha, width, height, edgeTexels(face.pixels));
 }
 
-ImFont* UiFonts::pick(float pixels) const {
-    if (fonts_.empty()) return ImGui::GetFont();
-    for (const Sized& sized : fonts_)
-        if (sized.pixels >= pixels * 0.8f) return sized.font;
-    return fonts_.back().font;
+UiFonts::Face UiFonts::pick(float pixels) const {
+    if (faces_.empty()) return {13.f, ImGui::GetFont(), nullptr};
+    for (const Face& face : faces_)
+        if (face.pixels >= pixels * 0.8f) return face;
+    return faces_.back();
 }
 
 ImVec2 measureText(const UiFonts& fonts, std::string_view text, const TextStyle& style) {
-    ImFont* font = fonts.pick(style.pixels);
+    ImFont* font = fonts.pick(style.pixels).font;
     ImVec2 size{0.f, 0.f};
     for (std::string_view line : linesOf(text)) {
-        const ImVec2 lineSize = font->CalcTextSizeA(style.pixels, 1e9f, 0.f, line.data(), line.data() + line.size());
+        const ImVec2 lineSize =
+            font->CalcTextSizeA(style.pixels, 1e9f, 0.f, line.data(), line.data() + line.size());
         size.x = std::max(size.x, lineSize.x);
         size.y += style.pixels;
     }
     return size;
 }
 
-void drawText(ImDrawList& list, const UiFonts& fonts, std::string_view text, ImVec2 centre, const TextStyle& style) {
-    ImFont* font = fonts.pick(style.pixels);
+void drawText(ImDrawList& list, const UiFonts& fonts, std::string_view text, ImVec2 centre,
+              const TextStyle& style) {
+    const UiFonts::Face face = fonts.pick(style.pixels);
     const std::vector<std::string_view> lines = linesOf(text);
     float y = centre.y - style.pixels * static_cast<float>(lines.size()) * 0.5f;
     const float alpha = static_cast<float>((style.colour >> IM_COL32_A_SHIFT) & 0xFF) / 255.f;
-    const ImU32 edge = IM_COL32(10, 14, 30, static_cast<int>(215.f * alpha));
-    const float t = std::max(1.f, style.pixels * 0.055f);
+    const ImU32 edge = IM_COL32(12, 16, 34, static_cast<int>(225.f * alpha));
+    const float t = std::max(1.f, style.pixels * 0.05f);
     for (std::string_view line : lines) {
         const char* begin = line.data();
         const char* end = begin + line.size();
-        const ImVec2 size = font->CalcTextSizeA(style.pixels, 1e9f, 0.f, begin, end);
+        const ImVec2 size = face.font->CalcTextSizeA(style.pixels, 1e9f, 0.f, begin, end);
         const ImVec2 at{centre.x - size.x * 0.5f, y};
-        if (style.outlined) {
-            // Four copies make the edge; the lower two reach further and double as a drop shadow.
-            // Each copy is a full pass of the text's pixels, so there are no more of them.
+        if (style.outlined && face.edge) {
+            list.AddText(face.edge, style.pixels, {at.x, at.y + t * 0.8f}, edge, begin, end);
+        } else if (style.outlined) {
             for (const ImVec2 d : {ImVec2{-t, -t}, ImVec2{t, -t}, ImVec2{-t, t * 1.8f}, ImVec2{t, t * 1.8f}})
-                list.AddText(font, style.pixels, {at.x + d.x, at.y + d.y}, edge, begin, end);
+                list.AddText(face.font, style.pixels, {at.x + d.x, at.y + d.y}, edge, begin, end);
         }
-        list.AddText(font, style.pixels, at, style.colour, begin, end);
+        list.AddText(face.font, style.pixels, at, style.colour, begin, end);
         y += style.pixels;
     }
 }

@@ -1,29 +1,33 @@
 #pragma once
 
+#include <imgui.h>
+
 #include <string_view>
 #include <vector>
 
-#include <imgui.h>
-
 namespace dash {
 
-/// The game's type: one bold face loaded at a few sizes, so that any size on screen is drawn sharp.
+/// The game's type: one bold face loaded at a few sizes, each with a thickened copy for the dark edge
+/// that keeps HUD text readable over the moving scene.
 class UiFonts {
 public:
-    /// Loads a bold TTF from /usr/share/fonts when there is one, else ImGui's own face; call once
-    /// after ImGui's context exists and before its first frame.
+    /// A face at one size and its thickened copy (nullptr without one).
+    struct Face {
+        float pixels = 13.f;
+        ImFont* font = nullptr;
+        ImFont* edge = nullptr;
+    };
+
+    /// Loads a bold TTF from /usr/share/fonts when there is one, else ImGui's own face; call once after
+    /// ImGui's context exists and before its first frame.
     void load();
-    /// The loaded font that draws `pixels`-high text best.
-    ImFont* pick(float pixels) const;
+    /// The loaded face that draws `pixels`-high text best.
+    Face pick(float pixels) const;
     /// True when a TTF was found (false: ImGui's small bitmap face, scaled).
     bool hasTrueType() const { return trueType_; }
 
 private:
-    struct Sized {
-        float pixels;
-        ImFont* font;
-    };
-    std::vector<Sized> fonts_;
+    std::vector<Face> faces_;
     bool trueType_ = false;
 };
 
@@ -31,14 +35,15 @@ private:
 struct TextStyle {
     float pixels = 32.f;
     ImU32 colour = IM_COL32_WHITE;
-    /// A dark edge and drop shadow that keep text readable over the moving scene.
+    /// A dark edge, a little lower than the text: readable on any background.
     bool outlined = true;
 };
 
 /// The size of `text` (lines split at '\n') in `style`.
 ImVec2 measureText(const UiFonts& fonts, std::string_view text, const TextStyle& style);
 /// Draws `text` with each line centred on `centre.x`, the block centred on `centre.y`.
-void drawText(ImDrawList& list, const UiFonts& fonts, std::string_view text, ImVec2 centre, const TextStyle& style);
+void drawText(ImDrawList& list, const UiFonts& fonts, std::string_view text, ImVec2 centre,
+              const TextStyle& style);
 
 /// `colour` with its red, green and blue scaled by `factor` (clamped), alpha kept.
 ImU32 shade(ImU32 colour, float factor);

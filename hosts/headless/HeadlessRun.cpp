@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "game/runner/Bot.h"
+
 namespace dash {
 
 long long framesFor(double seconds, float dt) {
@@ -11,7 +13,7 @@ long long framesFor(double seconds, float dt) {
     return static_cast<long long>(std::ceil(seconds / static_cast<double>(dt) - 1e-6));
 }
 
-int runHeadless(const HeadlessOptions& options, std::ostream& err) {
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
@@ -28,10 +30,15 @@ int runHeadless(const HeadlessOptions& options, std::ostream& err) {
     }
     if (script) session->setScript(std::move(*script));
 
+    // The bot has its own generator: the game's shared one stays the game's, so a seed replays both.
+    std::unique_ptr<Bot> bot = options.bot ? makeBot(session->world(), options.session.seed) : nullptr;
     const long long frames = framesFor(options.seconds, options.dt);
-    for (long long i = 0; i < frames && !session->quitRequested(); ++i)
+    for (long long i = 0; i < frames && !session->quitRequested(); ++i) {
+        if (bot) bot->beforeFrame(session->world());
         session->frame(options.dt);
+    }
     session->finish();
+    if (bot) out << bot->account();
     if (!session->traceFailure().empty()) {
         err << "dashfield: " << session->traceFailure() << '\n';
         return 1;

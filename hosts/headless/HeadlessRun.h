@@ -16,11 +16,13 @@ struct HeadlessOptions {
     float dt = 1.f / 60.f;
     /// Empty: no scripted input.
     std::filesystem::path inputFile;
+    /// The bot plays, through the same inputs a player uses.
+    bool bot = false;
 };
 
 /// Runs the game headless and returns the exit code: 0 done, 1 the game could not run (messages on err),
-/// 2 the input script is malformed.
-int runHeadless(const HeadlessOptions& options, std::ostream& err);
+/// 2 the input script is malformed. With the bot, its account of every run goes to `out`.
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 /// The number of frames of dt that make up `seconds` (the last one may end a little after).
 long long framesFor(double seconds, float dt);

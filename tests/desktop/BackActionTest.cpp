@@ -1,5 +1,3 @@
-#include "hosts/desktop/BackAction.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
 #include "engine/ui/Button.h"
+#include "hosts/desktop/BackAction.h"
 
 namespace dash {
 

@@ -1,7 +1,5 @@
 #if defined(DASH_HAS_DESKTOP)
 
-#include "hosts/desktop/MixerOutput.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
+#include "hosts/desktop/MixerOutput.h"
 
 namespace dash {
 

@@ -1,9 +1,9 @@
-#include "hosts/desktop/Synth.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "hosts/desktop/Synth.h"
 
 namespace dash {
 
@@ -14,14 +14,26 @@ TEST(SynthTest, ClipNamesPickTheirVoice) {
         const char* clip;
         Voice voice;
     } cases[] = {
-        {"coin", Voice::Coin},           {"CoinCollect", Voice::Coin},       {"money", Voice::Money},
-        {"hit", Voice::Obstacle},        {"obstacle_thud", Voice::Obstacle}, {"gift", Voice::Gift},
-        {"misterybox", Voice::MisteryBox}, {"MysteryBox", Voice::MisteryBox}, {"music", Voice::Music},
-        {"bg-music", Voice::Music},      {"shot", Voice::Shot},              {"enemyDeath", Voice::EnemyDeath},
-        {"enemy_spawn", Voice::EnemyArrival}, {"GameOver", Voice::GameOver}, {"buttonClose", Voice::Blip},
-        {"", Voice::Blip},               {"whoosh", Voice::Blip},
+        {"coin", Voice::Coin},
+        {"CoinCollect", Voice::Coin},
+        {"money", Voice::Money},
+        {"hit", Voice::Obstacle},
+        {"obstacle_thud", Voice::Obstacle},
+        {"gift", Voice::Gift},
+        {"misterybox", Voice::MisteryBox},
+        {"MysteryBox", Voice::MisteryBox},
+        {"music", Voice::Music},
+        {"bg-music", Voice::Music},
+        {"shot", Voice::Shot},
+        {"enemyDeath", Voice::EnemyDeath},
+        {"enemy_spawn", Voice::EnemyArrival},
+        {"GameOver", Voice::GameOver},
+        {"buttonClose", Voice::Blip},
+        {"", Voice::Blip},
+        {"whoosh", Voice::Blip},
     };
-    for (const auto& each : cases) EXPECT_EQ(voiceFor(each.clip), each.voice) << each.clip;
+    for (const auto& each : cases)
+        EXPECT_EQ(voiceFor(each.clip), each.voice) << each.clip;
 }
 
 TEST(SynthTest, EveryVoiceIsAudibleShortAndInRange) {

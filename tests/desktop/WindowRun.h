@@ -47,13 +47,16 @@ inline RunResult runInWindow(const std::vector<std::string>& args, int seconds =
     std::vector<std::string> argv;
     if (const std::string timeout = installedProgram("timeout"); !timeout.empty())
         argv.insert(argv.end(), {timeout, std::to_string(seconds)});
-    argv.insert(argv.end(), {installedProgram("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24", DASH_BINARY});
+    argv.insert(argv.end(),
+                {installedProgram("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24", DASH_BINARY});
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argvPointers;
-    for (std::string& word : argv) argvPointers.push_back(word.data());
+    for (std::string& word : argv)
+        argvPointers.push_back(word.data());
     argvPointers.push_back(nullptr);
     std::vector<char*> envPointers;
-    for (std::string& entry : env) envPointers.push_back(entry.data());
+    for (std::string& entry : env)
+        envPointers.push_back(entry.data());
     envPointers.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

@@ -1,14 +1,13 @@
 #if defined(DASH_HAS_DESKTOP)
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <stb/stb_image.h>
 
 #include "tests/desktop/WindowRun.h"
 
@@ -87,11 +86,13 @@ TEST_F(WindowRunTest, MenuToRunnerShowsTrackHudAndCharacter) {
     EXPECT_GT(picture.brightnessSpread(), 20.0) << "the picture is (nearly) one colour";
 
     // The coin label, yellow on the sky at the top left (centre 100, 36 of the 450 x 800 screen).
-    const int coinLabel = picture.count(100, 36, 95, 20, [](Picture::Rgb c) { return c.r > 200 && c.g > 160 && c.b < 120; });
+    const int coinLabel =
+        picture.count(100, 36, 95, 20, [](Picture::Rgb c) { return c.r > 200 && c.g > 160 && c.b < 120; });
     EXPECT_GT(coinLabel, 150) << "the coin label is not drawn in its place";
     // The runner's character: blue, in the middle of the lower half, where the camera that follows
     // it puts it. The sky's blue is paler (more red in it).
-    const int character = picture.count(225, 530, 70, 60, [](Picture::Rgb c) { return c.r < 100 && c.b > 170 && c.b > c.g + 40; });
+    const int character = picture.count(
+        225, 530, 70, 60, [](Picture::Rgb c) { return c.r < 100 && c.b > 170 && c.b > c.g + 40; });
     EXPECT_GT(character, 1500) << "the character is not on screen";
     // The track under it: the grey of the road fills the bottom of the screen.
     const int track = picture.count(225, 740, 200, 40, [](Picture::Rgb c) {

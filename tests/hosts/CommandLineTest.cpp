@@ -46,7 +46,7 @@ TEST(CommandLine, RefusesMalformedArgumentsWithTheReason) {
         {{"play", "--headless", "--headless"}, "--headless is given twice"},
         {{"play", "--headless", "--trace"}, "--trace needs a value"},
         {{"play", "--headless", "--data-dir="}, "--data-dir needs a value"},
-        {{"play", "--headless", "--bot"}, "the bot is not available in this build"},
+        {{"play", "--headless", "--bot", "--bot"}, "--bot is given twice"},
         {{"settings"}, "settings needs one of: list, get KEY, set KEY VALUE, reset"},
         {{"settings", "drop", "--data-dir", dir}, "unknown settings action \"drop\""},
         {{"settings", "get", "--data-dir", dir}, "settings get takes one KEY"},

@@ -132,3 +132,37 @@ TEST(Frame, DestroyedObjectIsGoneAtOnceAndFreedAtTheEndOfTheFrame) {
 
 }  // namespace
 }  // namespace dash
+
+namespace dash {
+namespace {
+
+// Adds a second system from inside its own step, as the first collider made in a handler would.
+class GrowingSystem : public WorldSystem {
+public:
+    int* steps = nullptr;
+    void fixedUpdate(World& world, float) override {
+        ++*steps;
+        if (!added) {
+            added = true;
+            auto second = std::make_unique<GrowingSystem>();
+            second->steps = steps;
+            second->added = true;
+            world.addSystem(std::move(second));
+        }
+    }
+    bool added = false;
+};
+
+TEST(Frame, ASystemAddedWhileSystemsRunJoinsSafely) {
+    World world;
+    int steps = 0;
+    auto first = std::make_unique<GrowingSystem>();
+    first->steps = &steps;
+    world.addSystem(std::move(first));
+    world.runFrame(0.1f);
+    world.runFrame(0.1f);
+    EXPECT_EQ(steps, 4) << "both systems step in the frame the second was added and after";
+}
+
+}  // namespace
+}  // namespace dash

@@ -1,0 +1,46 @@
+#include "hosts/desktop/StandInPicture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace dash {
+
+namespace {
+
+bool says(std::string_view name, std::string_view word) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find(word) != std::string::npos;
+}
+
+void shield(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float scale) {
+    const ImVec2 size{max.x - min.x, max.y - min.y};
+    const auto at = [&](float x, float y) { return ImVec2{min.x + size.x * x, min.y + size.y * y}; };
+    const ImVec2 outline[] = {at(0.5f, 0.04f), at(0.92f, 0.2f),  at(0.86f, 0.62f),
+                              at(0.5f, 0.96f), at(0.14f, 0.62f), at(0.08f, 0.2f)};
+    list.AddConvexPolyFilled(outline, 6, colour);
+    list.AddPolyline(outline, 6, IM_COL32(255, 255, 255, 220), ImDrawFlags_Closed, 3.f * scale);
+    const ImVec2 shine[] = {at(0.5f, 0.16f), at(0.78f, 0.27f), at(0.5f, 0.42f), at(0.24f, 0.27f)};
+    list.AddConvexPolyFilled(shine, 4, IM_COL32(255, 255, 255, 90));
+}
+
+}  // namespace
+
+void drawStandInPicture(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImU32 colour,
+                        float fill, float scale) {
+    const ImVec2 filled{min.x + (max.x - min.x) * std::clamp(fill, 0.f, 1.f), max.y};
+    const float rounding = std::min({16.f * scale, (max.x - min.x) * 0.3f, (max.y - min.y) * 0.3f});
+    if (says(name, "frame")) {
+        const float thickness = std::max(2.f, 5.f * scale);
+        const float half = thickness * 0.5f;
+        list.AddRect({min.x + half, min.y + half}, {filled.x - half, filled.y - half}, colour, rounding, 0,
+                     thickness);
+        return;
+    }
+    if (says(name, "shield") && fill >= 1.f) return shield(list, min, max, colour, scale);
+    list.AddRectFilled(min, filled, colour, rounding);
+}
+
+}  // namespace dash
