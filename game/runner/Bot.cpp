@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -134,10 +135,11 @@ public:
     }
 
 private:
-    double wait(double mean) { return std::exponential_distribution<double>(1.0 / mean)(random_); }
-    double uniform(double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random_);
-    }
+    // Drawn by hand: the library's distributions differ between standard libraries, and a seed must
+    // replay the same bot everywhere.
+    double unit() { return static_cast<double>(random_()) / 4294967296.0; }
+    double uniform(double low, double high) { return low + (high - low) * unit(); }
+    double wait(double mean) { return -mean * std::log(1.0 - unit()); }
 
     static PlayerMovement* findController(World& world) {
         for (Object* object : world.objects())

@@ -167,8 +167,17 @@ private:
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
                 window_.toggleFullScreen();
-            // The way back runs inside the next frame, as a click would.
-            if (input_.handle(event, world_)) world_.post([this] { goBack(world_); });
+            // The way back runs inside the next frame, as a click would. Over an advertisement it
+            // closes a rewarded video (a skip) and leaves a full-screen one to run out.
+            if (input_.handle(event, world_))
+                world_.post([&world = world_] {
+                    SimulatedAds* ads = world.system<SimulatedAds>();
+                    if (const ShowingAd* showing = ads ? ads->showing() : nullptr) {
+                        if (showing->rewarded) ads->closeEarly();
+                        return;
+                    }
+                    goBack(world);
+                });
         }
         return running;
     }
