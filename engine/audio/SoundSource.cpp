@@ -22,7 +22,9 @@ void SoundSource::stop() {
     if (AudioOutput* output = world().audioOutput()) output->stop(*this);
 }
 
-void SoundSource::setVolume(float volume) { volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f); }
+void SoundSource::setVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
+}
 
 void SoundSource::onLiveChanged(bool live) {
     if (live && playOnStart && !startedOnce_) {

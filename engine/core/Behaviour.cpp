@@ -20,14 +20,14 @@ float Behaviour::deltaTime() const {
 
 void Behaviour::callAfter(std::string name, float delay, std::function<void()> call) {
     if (World* world = worldOf(*this))
-        world->scheduler().callAfter({object().ref(), id()}, std::move(name), world->time(), world->frame(), delay,
-                                     std::move(call));
+        world->scheduler().callAfter({object().ref(), id()}, std::move(name), world->time(), world->frame(),
+                                     delay, std::move(call));
 }
 
 void Behaviour::callRepeating(std::string name, float delay, float interval, std::function<void()> call) {
     if (World* world = worldOf(*this))
-        world->scheduler().callRepeating({object().ref(), id()}, std::move(name), world->time(), world->frame(),
-                                         delay, interval, std::move(call));
+        world->scheduler().callRepeating({object().ref(), id()}, std::move(name), world->time(),
+                                         world->frame(), delay, interval, std::move(call));
 }
 
 void Behaviour::cancel(std::string_view name) {
@@ -40,7 +40,8 @@ bool Behaviour::calling(std::string_view name) const {
 }
 
 void Behaviour::start(Routine routine) {
-    if (World* world = worldOf(*this)) world->scheduler().startRoutine(*world, {object().ref(), id()}, std::move(routine));
+    if (World* world = worldOf(*this))
+        world->scheduler().startRoutine(*world, {object().ref(), id()}, std::move(routine));
 }
 
 void Behaviour::stopRoutines() {
@@ -51,13 +52,23 @@ void Behaviour::log(std::string_view message) const {
     if (World* world = worldOf(*this)) world->log(message, &object());
 }
 
-void Behaviour::log(float number) const { log(numberText(number)); }
-void Behaviour::log(int number) const { log(numberText(static_cast<long long>(number))); }
-void Behaviour::log(bool flag) const { log(flag ? "True" : "False"); }
+void Behaviour::log(float number) const {
+    log(numberText(number));
+}
+void Behaviour::log(int number) const {
+    log(numberText(static_cast<long long>(number)));
+}
+void Behaviour::log(bool flag) const {
+    log(flag ? "True" : "False");
+}
 
-Random& Behaviour::random() const { return world().random(); }
+Random& Behaviour::random() const {
+    return world().random();
+}
 
-SettingsStore& Behaviour::store() const { return world().store(); }
+SettingsStore& Behaviour::store() const {
+    return world().store();
+}
 
 Object* Behaviour::findObject(std::string_view name) const {
     World* world = worldOf(*this);

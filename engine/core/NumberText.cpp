@@ -15,8 +15,14 @@ std::string shortest(T value) {
 }
 }  // namespace
 
-std::string numberText(float value) { return shortest(value); }
-std::string numberText(double value) { return shortest(value); }
-std::string numberText(long long value) { return shortest(value); }
+std::string numberText(float value) {
+    return shortest(value);
+}
+std::string numberText(double value) {
+    return shortest(value);
+}
+std::string numberText(long long value) {
+    return shortest(value);
+}
 
 }  // namespace dash

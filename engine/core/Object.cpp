@@ -82,14 +82,16 @@ const ComponentClass& Object::classOf(const std::type_info& type) {
 
 // ---------------------------------------------------------------- handles
 
-Object* ObjectRef::get() const { return world_ ? world_->resolve(*this) : nullptr; }
+Object* ObjectRef::get() const {
+    return world_ ? world_->resolve(*this) : nullptr;
+}
 
 Object& ObjectRef::object() const {
     if (Object* target = get()) return *target;
     World* reportTo = world_ && world_->firstDeadUse(*this, 0) ? world_ : nullptr;
-    return detail::reportDeadObject(reportTo, empty() ? "an object reference that was never set"
-                                                      : "an object that has been destroyed",
-                                    world_ != nullptr && reportTo == nullptr);
+    return detail::reportDeadObject(
+        reportTo, empty() ? "an object reference that was never set" : "an object that has been destroyed",
+        world_ != nullptr && reportTo == nullptr);
 }
 
 namespace detail {
@@ -119,7 +121,8 @@ Component* findComponent(const ObjectRef& object, ComponentId id) {
 }
 
 void reportDeadComponent(const ComponentRefBase& handle, std::string_view className) {
-    const std::string message = "used a " + std::string(className) + " that is missing or destroyed; nothing happened";
+    const std::string message =
+        "used a " + std::string(className) + " that is missing or destroyed; nothing happened";
     World* world = handle.objectRef().world();
     if (!world)
         reportWithoutWorld(message);

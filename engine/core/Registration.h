@@ -1,11 +1,10 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Colour.h"
@@ -28,9 +27,12 @@ struct IsRef<Ref<U>> : std::true_type {
 template <class A>
 ArgumentKind argumentKind() {
     using Plain = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<Plain, int>) return ArgumentKind::Int;
-    else if constexpr (std::is_same_v<Plain, float>) return ArgumentKind::Float;
-    else if constexpr (std::is_same_v<Plain, bool>) return ArgumentKind::Bool;
+    if constexpr (std::is_same_v<Plain, int>)
+        return ArgumentKind::Int;
+    else if constexpr (std::is_same_v<Plain, float>)
+        return ArgumentKind::Float;
+    else if constexpr (std::is_same_v<Plain, bool>)
+        return ArgumentKind::Bool;
     else {
         static_assert(std::is_same_v<Plain, std::string>, "operations take int, float, bool or string");
         return ArgumentKind::String;
@@ -52,12 +54,12 @@ public:
     explicit Fields(ComponentClass& target) : target_(target) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    Fields& operator()(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> Fields& operator()(std::string name, M C::*member) {
         FieldInfo info;
         info.name = std::move(name);
         info.kind = kindOf<M>();
-        if constexpr (detail::IsRef<M>::value) info.refClass = std::string(detail::IsRef<M>::Target::kClassName);
+        if constexpr (detail::IsRef<M>::value)
+            info.refClass = std::string(detail::IsRef<M>::Target::kClassName);
         info.address = [member](Component& component) -> void* {
             return &(static_cast<C&>(static_cast<T&>(component)).*member);
         };
@@ -66,17 +68,18 @@ public:
     }
 
     Fields& op(std::string name, void (T::*operation)()) {
-        target_.operations.push_back({std::move(name), ArgumentKind::None,
-                                      [operation](Component& c, const Argument&) { (static_cast<T&>(c).*operation)(); }});
+        target_.operations.push_back(
+            {std::move(name), ArgumentKind::None,
+             [operation](Component& c, const Argument&) { (static_cast<T&>(c).*operation)(); }});
         return *this;
     }
 
     template <class A>
     Fields& op(std::string name, void (T::*operation)(A)) {
-        target_.operations.push_back({std::move(name), detail::argumentKind<A>(),
-                                      [operation](Component& c, const Argument& argument) {
-                                          (static_cast<T&>(c).*operation)(detail::argumentAs<A>(argument));
-                                      }});
+        target_.operations.push_back(
+            {std::move(name), detail::argumentKind<A>(), [operation](Component& c, const Argument& argument) {
+                 (static_cast<T&>(c).*operation)(detail::argumentAs<A>(argument));
+             }});
         return *this;
     }
 
@@ -90,18 +93,30 @@ private:
 template <class T>
 template <class M>
 constexpr FieldKind Fields<T>::kindOf() {
-    if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, int>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<M, glm::vec3>) return FieldKind::Vec3;
-    else if constexpr (std::is_same_v<M, Colour>) return FieldKind::Colour;
-    else if constexpr (std::is_same_v<M, ObjectRef>) return FieldKind::ObjectRef;
-    else if constexpr (detail::IsRef<M>::value) return FieldKind::ComponentRef;
-    else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringList;
-    else if constexpr (std::is_same_v<M, std::vector<ObjectRef>>) return FieldKind::ObjectRefList;
-    else if constexpr (std::is_same_v<M, std::vector<ClickBinding>>) return FieldKind::ClickBindings;
-    else static_assert(sizeof(M) == 0, "this field type cannot be set from a scene");
+    if constexpr (std::is_same_v<M, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, int>)
+        return FieldKind::Int;
+    else if constexpr (std::is_same_v<M, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<M, glm::vec3>)
+        return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<M, Colour>)
+        return FieldKind::Colour;
+    else if constexpr (std::is_same_v<M, ObjectRef>)
+        return FieldKind::ObjectRef;
+    else if constexpr (detail::IsRef<M>::value)
+        return FieldKind::ComponentRef;
+    else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+        return FieldKind::StringList;
+    else if constexpr (std::is_same_v<M, std::vector<ObjectRef>>)
+        return FieldKind::ObjectRefList;
+    else if constexpr (std::is_same_v<M, std::vector<ClickBinding>>)
+        return FieldKind::ClickBindings;
+    else
+        static_assert(sizeof(M) == 0, "this field type cannot be set from a scene");
 }
 
 namespace detail {
@@ -125,7 +140,7 @@ bool registerComponent() {
         return std::unique_ptr<Component>(new T(static_cast<const T&>(original)));
     };
     detail::addLineage<T>(componentClass.lineage);
-    if constexpr (requires(Fields<T>& f) { T::describe(f); }) {
+    if constexpr (requires(Fields<T> & f) { T::describe(f); }) {
         Fields<T> fields(componentClass);
         T::describe(fields);
     }
@@ -136,12 +151,12 @@ bool registerComponent() {
 }  // namespace dash
 
 /// Names a component class and registers it with the engine. Put it first in the class body.
-#define DASH_COMPONENT(Class, BaseClass)                                                  \
-public:                                                                                   \
-    using Base = BaseClass;                                                               \
-    static constexpr std::string_view kClassName = #Class;                                \
-                                                                                          \
-private:                                                                                  \
-    inline static const bool kRegistered_ = ::dash::registerComponent<Class>();           \
-                                                                                          \
+#define DASH_COMPONENT(Class, BaseClass)                                        \
+public:                                                                         \
+    using Base = BaseClass;                                                     \
+    static constexpr std::string_view kClassName = #Class;                      \
+                                                                                \
+private:                                                                        \
+    inline static const bool kRegistered_ = ::dash::registerComponent<Class>(); \
+                                                                                \
 public:

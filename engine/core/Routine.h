@@ -26,7 +26,9 @@ public:
         ObjectRef owner;
         ComponentId behaviour = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -76,11 +78,17 @@ struct RoutineWait {
 inline auto Routine::promise_type::await_transform(WaitSeconds wait) {
     return detail::RoutineWait{wait.seconds, false};
 }
-inline auto Routine::promise_type::await_transform(WaitFrame) { return detail::RoutineWait{0.f, true}; }
+inline auto Routine::promise_type::await_transform(WaitFrame) {
+    return detail::RoutineWait{0.f, true};
+}
 
 /// `co_await seconds(2.f)` inside a routine.
-inline WaitSeconds seconds(float value) { return {value}; }
+inline WaitSeconds seconds(float value) {
+    return {value};
+}
 /// `co_await nextFrame()` inside a routine.
-inline WaitFrame nextFrame() { return {}; }
+inline WaitFrame nextFrame() {
+    return {};
+}
 
 }  // namespace dash

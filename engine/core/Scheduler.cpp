@@ -7,10 +7,13 @@
 
 namespace dash {
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::clear() {
-    for (Entry& entry : entries_) discard(entry);
+    for (Entry& entry : entries_)
+        discard(entry);
     entries_.clear();
 }
 
@@ -19,7 +22,9 @@ bool Scheduler::later(const Entry& a, const Entry& b) {
     return a.sequence > b.sequence;
 }
 
-bool Scheduler::ownerGone(const Entry& entry) { return entry.owner.object.get() == nullptr; }
+bool Scheduler::ownerGone(const Entry& entry) {
+    return entry.owner.object.get() == nullptr;
+}
 
 void Scheduler::discard(Entry& entry) {
     if (entry.routine) entry.routine.destroy();
@@ -30,7 +35,8 @@ void Scheduler::push(Entry entry) {
     entry.sequence = nextSequence_++;
     // Something made due now while due entries run waits for the next frame: a zero wait never
     // ends in the frame that began it, and a loop of zero waits cannot stall the frame.
-    if (running_ && entry.due <= runningNow_) entry.readyFrame = std::max(entry.readyFrame, runningFrame_ + 1);
+    if (running_ && entry.due <= runningNow_)
+        entry.readyFrame = std::max(entry.readyFrame, runningFrame_ + 1);
     entries_.push_back(std::move(entry));
     std::push_heap(entries_.begin(), entries_.end(), later);
 }
@@ -71,7 +77,8 @@ void Scheduler::cancel(ComponentId behaviour, std::string_view name) {
     // Entries set aside for the next frame during a pass are pending too.
     for (auto* list : {&entries_, &notYet_})
         for (Entry& entry : *list)
-            if (!entry.routine && entry.owner.behaviour == behaviour && entry.name == name) entry.cancelled = true;
+            if (!entry.routine && entry.owner.behaviour == behaviour && entry.name == name)
+                entry.cancelled = true;
 }
 
 bool Scheduler::pending(ComponentId behaviour, std::string_view name) const {

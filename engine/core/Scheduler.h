@@ -31,8 +31,8 @@ public:
     void callAfter(Owner owner, std::string name, double now, std::uint64_t frame, float delay,
                    std::function<void()> call);
     /// A call at now + delay, then every `interval` seconds at absolute times (no drift).
-    void callRepeating(Owner owner, std::string name, double now, std::uint64_t frame, float delay, float interval,
-                       std::function<void()> call);
+    void callRepeating(Owner owner, std::string name, double now, std::uint64_t frame, float delay,
+                       float interval, std::function<void()> call);
     /// Drops every pending call of that name on that behaviour.
     void cancel(ComponentId behaviour, std::string_view name);
     /// True while the behaviour has a pending call of that name.
@@ -40,8 +40,8 @@ public:
     /// Runs a routine's first step now; it then waits on the schedule.
     void startRoutine(World& world, Owner owner, Routine routine);
     /// Puts a suspended routine on the schedule.
-    void wake(std::coroutine_handle<Routine::promise_type> handle, double now, std::uint64_t frame, float seconds,
-              bool nextFrameOnly);
+    void wake(std::coroutine_handle<Routine::promise_type> handle, double now, std::uint64_t frame,
+              float seconds, bool nextFrameOnly);
     /// Ends every routine and call of one behaviour (a spawner switched off drops its wave).
     void stopAll(ComponentId behaviour);
 

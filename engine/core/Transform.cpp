@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
@@ -51,12 +50,17 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& worldRotation) {
     const Transform* parent = parentOf(owner_);
-    localRotation_ = glm::normalize(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
+    localRotation_ =
+        glm::normalize(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
 }
 
-glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return toEuler(rotation());
+}
 
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(fromEuler(degrees)); }
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(fromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* parent = parentOf(owner_);

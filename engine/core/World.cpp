@@ -25,11 +25,14 @@ void forEachInTree(Object& root, const std::function<void(Object&)>& visit) {
     visit(root);
     // Children can change while visiting (a hook may create objects); walk a snapshot.
     const std::vector<Object*> children = root.children();
-    for (Object* child : children) forEachInTree(*child, visit);
+    for (Object* child : children)
+        forEachInTree(*child, visit);
 }
 }  // namespace
 
-World::World() : input_(std::make_unique<Input>()) { slots_.emplace_back(); }
+World::World() : input_(std::make_unique<Input>()) {
+    slots_.emplace_back();
+}
 
 World::~World() {
     // Routines refer to behaviours: end them before any object goes.
@@ -45,9 +48,11 @@ World::~World() {
     }
     for (Object* object : everything) {
         if (object->destroyed_) continue;
-        for (const auto& component : object->components_) component->onDetached();
+        for (const auto& component : object->components_)
+            component->onDetached();
     }
-    for (Slot& slot : slots_) slot.object.reset();
+    for (Slot& slot : slots_)
+        slot.object.reset();
 }
 
 // ---------------------------------------------------------------- objects
@@ -97,7 +102,8 @@ std::vector<Object*> World::objects() const {
 
 void World::persist(Object& object) {
     Object* root = &object;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     forEachInTree(*root, [](Object& each) { each.persistent_ = true; });
 }
 
@@ -110,7 +116,8 @@ void World::componentAdded(Object& object, Component& component) {
     refreshLive(object);
 }
 
-Object& World::cloneTree(const Object& original, Object* parent, std::vector<std::pair<const Object*, Object*>>& map,
+Object& World::cloneTree(const Object& original, Object* parent,
+                         std::vector<std::pair<const Object*, Object*>>& map,
                          std::vector<std::pair<ComponentId, ComponentId>>& componentMap) {
     Object& copyObject = allocate(original.name());
     copyObject.tag_ = original.tag_;
@@ -131,7 +138,8 @@ Object& World::cloneTree(const Object& original, Object* parent, std::vector<std
         componentAdded(copyObject, added);
         componentMap.emplace_back(component->id_, added.id_);
     }
-    for (const Object* child : original.children_) cloneTree(*child, &copyObject, map, componentMap);
+    for (const Object* child : original.children_)
+        cloneTree(*child, &copyObject, map, componentMap);
     return copyObject;
 }
 
@@ -152,21 +160,28 @@ void World::remapReferences(Component& component, const std::vector<std::pair<co
         if (Object* to = mappedObject(ref)) ref = to->ref();
     };
     auto remapComponent = [&](ComponentRefBase& ref) {
-        if (Object* to = mappedObject(ref.objectRef())) ref.reset(to->ref(), mappedComponent(ref.componentId()));
+        if (Object* to = mappedObject(ref.objectRef()))
+            ref.reset(to->ref(), mappedComponent(ref.componentId()));
     };
     for (const FieldInfo& field : component.class_->fields) {
         void* address = field.address(component);
         switch (field.kind) {
-            case FieldKind::ObjectRef: remapRef(*static_cast<ObjectRef*>(address)); break;
-            case FieldKind::ComponentRef: remapComponent(*static_cast<ComponentRefBase*>(address)); break;
+            case FieldKind::ObjectRef:
+                remapRef(*static_cast<ObjectRef*>(address));
+                break;
+            case FieldKind::ComponentRef:
+                remapComponent(*static_cast<ComponentRefBase*>(address));
+                break;
             case FieldKind::ObjectRefList:
-                for (ObjectRef& ref : *static_cast<std::vector<ObjectRef>*>(address)) remapRef(ref);
+                for (ObjectRef& ref : *static_cast<std::vector<ObjectRef>*>(address))
+                    remapRef(ref);
                 break;
             case FieldKind::ClickBindings:
                 for (ClickBinding& binding : *static_cast<std::vector<ClickBinding>*>(address))
                     remapComponent(binding.target);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -186,12 +201,14 @@ Object& World::copy(const Object& original, Object* parent) {
         root.transform_.setRotation(worldRotation);
     }
     for (const auto& [from, to] : map)
-        for (const auto& component : to->components_) remapReferences(*component, map, componentMap);
+        for (const auto& component : to->components_)
+            remapReferences(*component, map, componentMap);
     --building_;
     if (insideBuild) return root;
     builtObjects_.resize(firstBuilt);
     for (const auto& [from, to] : map)
-        for (const auto& component : to->components_) component->onAttached();
+        for (const auto& component : to->components_)
+            component->onAttached();
     refreshLive(root);
     return root;
 }
@@ -207,7 +224,8 @@ void World::markDestroyed(Object& object) {
         if (each.destroyed_) return;
         each.destroyed_ = true;
         // Engine systems (physics) let go at once, so the object sends nothing more.
-        for (const auto& component : each.components_) component->onDetached();
+        for (const auto& component : each.components_)
+            component->onDetached();
     });
 }
 
@@ -281,7 +299,9 @@ void World::refreshLive(Object& root) {
     });
 }
 
-void World::activationChanged(Object& object) { refreshLive(object); }
+void World::activationChanged(Object& object) {
+    refreshLive(object);
+}
 
 void World::enabledChanged(Component& component) {
     if (component.owner_) refreshLive(*component.owner_);
@@ -307,7 +327,9 @@ void World::runFrame(float realDeltaSeconds) {
     input_->endFrame();
 }
 
-void World::post(std::function<void()> action) { posted_.push_back(std::move(action)); }
+void World::post(std::function<void()> action) {
+    posted_.push_back(std::move(action));
+}
 
 void World::runPendingStarts() {
     std::vector<Behaviour*> starting;
@@ -324,14 +346,17 @@ void World::runPendingStarts() {
 // Index loops over the systems: a system may be added while they run (the first collider made
 // by a contact handler brings physics' neighbours along), which would move the vector.
 void World::runFixedUpdate() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedUpdate(*this, deltaTime_);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->fixedUpdate(*this, deltaTime_);
 }
 
 void World::runPosted() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->update(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->update(*this);
     std::vector<std::function<void()>> actions;
     actions.swap(posted_);
-    for (auto& action : actions) action();
+    for (auto& action : actions)
+        action();
 }
 
 void World::runFrameHooks() {
@@ -343,7 +368,8 @@ void World::runFrameHooks() {
 void World::runLateFrameHooks() {
     const std::vector<Behaviour*> snapshot = behaviours_;
     for (Behaviour* behaviour : snapshot)
-        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) behaviour->onLateFrame();
+        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
+            behaviour->onLateFrame();
 }
 
 void World::destroyPendingObjects() {
@@ -368,7 +394,9 @@ void World::setTimeScale(float scale) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::setScenes(std::shared_ptr<const SceneList> scenes) { scenes_ = std::move(scenes); }
+void World::setScenes(std::shared_ptr<const SceneList> scenes) {
+    scenes_ = std::move(scenes);
+}
 
 const SceneList& World::scenes() const {
     static const SceneList kNone;
@@ -401,13 +429,15 @@ void World::applyPendingSceneLoad() {
     std::vector<Object*> leaving;
     for (Object* object : order_)
         if (!object->parent_ && !object->persistent_) leaving.push_back(object);
-    for (Object* object : leaving) markDestroyed(*object);
-    for (Object* object : leaving) free(*object);
-    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                         [&](Object* o) {
-                                             return std::find(leaving.begin(), leaving.end(), o) != leaving.end();
-                                         }),
-                          pendingDestroy_.end());
+    for (Object* object : leaving)
+        markDestroyed(*object);
+    for (Object* object : leaving)
+        free(*object);
+    pendingDestroy_.erase(
+        std::remove_if(
+            pendingDestroy_.begin(), pendingDestroy_.end(),
+            [&](Object* o) { return std::find(leaving.begin(), leaving.end(), o) != leaving.end(); }),
+        pendingDestroy_.end());
     scheduler_.dropDead();
 
     const SceneList::Entry& entry = scenes().at(index);
@@ -423,10 +453,12 @@ void World::applyPendingSceneLoad() {
     built.swap(builtObjects_);
     --building_;
     for (Object* object : built)
-        for (const auto& component : object->components_) component->onAttached();
+        for (const auto& component : object->components_)
+            component->onAttached();
     for (Object* object : built)
         if (!object->parent_ && !object->destroyed_) refreshLive(*object);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->sceneLoaded(*this);
 }
 
 void World::quit() {
@@ -443,7 +475,8 @@ void World::vibrate() {
 // ---------------------------------------------------------------- services
 
 SettingsStore& World::store() {
-    DASH_ASSERT(store_ != nullptr, "no settings store: the host must call World::setStore before the game runs");
+    DASH_ASSERT(store_ != nullptr,
+                "no settings store: the host must call World::setStore before the game runs");
     return *store_;
 }
 
@@ -452,7 +485,8 @@ void World::emit(std::string_view name, std::initializer_list<TraceField> fields
 }
 
 void World::log(std::string_view message, const Object* from) {
-    if (logLines_.size() >= kLogHistory) logLines_.erase(logLines_.begin(), logLines_.begin() + kLogHistory / 2);
+    if (logLines_.size() >= kLogHistory)
+        logLines_.erase(logLines_.begin(), logLines_.begin() + kLogHistory / 2);
     logLines_.emplace_back(message);
     if (from)
         emit("log", {{"message", std::string(message)}, {"object", from->name()}});
@@ -466,6 +500,8 @@ bool World::firstDeadUse(const ObjectRef& target, ComponentId component) {
     return reportedDead_.insert(key).second;
 }
 
-void World::addSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+void World::addSystem(std::unique_ptr<WorldSystem> system) {
+    systems_.push_back(std::move(system));
+}
 
 }  // namespace dash

@@ -131,7 +131,8 @@ private:
     };
 
     Object& allocate(std::string name);
-    Object& cloneTree(const Object& original, Object* parent, std::vector<std::pair<const Object*, Object*>>& map,
+    Object& cloneTree(const Object& original, Object* parent,
+                      std::vector<std::pair<const Object*, Object*>>& map,
                       std::vector<std::pair<ComponentId, ComponentId>>& componentMap);
     void remapReferences(Component& component, const std::vector<std::pair<const Object*, Object*>>& map,
                          const std::vector<std::pair<ComponentId, ComponentId>>& componentMap);

@@ -5,10 +5,12 @@
 namespace dash {
 
 bool Button::click() {
-    if (!interactable || !enabled() || !attached() || !object().alive() || !object().activeInHierarchy()) return false;
+    if (!interactable || !enabled() || !attached() || !object().alive() || !object().activeInHierarchy())
+        return false;
     // Copy first: a binding may load a scene or destroy this very button.
     const std::vector<ClickBinding> bindings = onClick;
-    for (const ClickBinding& binding : bindings) binding.invoke();
+    for (const ClickBinding& binding : bindings)
+        binding.invoke();
     return true;
 }
 

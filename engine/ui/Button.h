@@ -18,8 +18,8 @@ class Button : public Widget {
     bool interactable = true;
 
     static void describe(Fields<Button>& f) {
-        f("label", &Button::label)("onClick", &Button::onClick)("colour", &Button::colour)("interactable",
-                                                                                        &Button::interactable);
+        f("label", &Button::label)("onClick", &Button::onClick)("colour", &Button::colour)(
+            "interactable", &Button::interactable);
         describePlacement(f);
     }
 

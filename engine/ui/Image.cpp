@@ -5,6 +5,8 @@
 
 namespace dash {
 
-void Image::setFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f); }
+void Image::setFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
+}
 
 }  // namespace dash

@@ -8,7 +8,9 @@ namespace dash {
 namespace {
 constexpr float kSnapDeadZone = 0.1f;
 
-float clampAxis(float value) { return std::isnan(value) ? 0.f : std::clamp(value, -1.f, 1.f); }
+float clampAxis(float value) {
+    return std::isnan(value) ? 0.f : std::clamp(value, -1.f, 1.f);
+}
 }  // namespace
 
 float Joystick::horizontal() const {

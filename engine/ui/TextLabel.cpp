@@ -8,7 +8,8 @@ namespace dash {
 void TextLabel::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    if (attached() && object().inWorld()) world().emit("ui.text", {{"object", object().name()}, {"text", text_}});
+    if (attached() && object().inWorld())
+        world().emit("ui.text", {{"object", object().name()}, {"text", text_}});
 }
 
 }  // namespace dash

@@ -6,25 +6,34 @@
 
 namespace dash::saved {
 
-int IntKey::read(SettingsStore& store) const { return store.readInt(name, fallback); }
+int IntKey::read(SettingsStore& store) const {
+    return store.readInt(name, fallback);
+}
 
-void IntKey::write(SettingsStore& store, int value) const { store.writeInt(name, value); }
+void IntKey::write(SettingsStore& store, int value) const {
+    store.writeInt(name, value);
+}
 
-std::string StringKey::read(SettingsStore& store) const { return store.readString(name, fallback); }
+std::string StringKey::read(SettingsStore& store) const {
+    return store.readString(name, fallback);
+}
 
-void StringKey::write(SettingsStore& store, std::string_view value) const { store.writeString(name, value); }
+void StringKey::write(SettingsStore& store, std::string_view value) const {
+    store.writeString(name, value);
+}
 
 namespace {
 std::vector<KeyInfo> buildTable() {
     // The integer defaults spelled as text once, beside the keys they belong to.
     std::vector<KeyInfo> table{
-        {kCoins.name, KeyKind::Int, "0"},         {kBestDistance.name, KeyKind::Int, "0"},
-        {kCountForAd.name, KeyKind::Int, "1"},    {kCountForAdGame2.name, KeyKind::Int, "1"},
+        {kCoins.name, KeyKind::Int, "0"},          {kBestDistance.name, KeyKind::Int, "0"},
+        {kCountForAd.name, KeyKind::Int, "1"},     {kCountForAdGame2.name, KeyKind::Int, "1"},
         {kMaterialNumber.name, KeyKind::Int, "0"},
     };
     for (const StringKey& key : {kControllsChoice, kMisteryBoxFirstTime})
         table.push_back({key.name, KeyKind::String, key.fallback});
-    for (const StringKey& key : kPurchaseKeys) table.push_back({key.name, KeyKind::String, key.fallback});
+    for (const StringKey& key : kPurchaseKeys)
+        table.push_back({key.name, KeyKind::String, key.fallback});
     return table;
 }
 }  // namespace

@@ -5,7 +5,9 @@
 
 namespace dash {
 
-BackgroundMusicScript* BackgroundMusicScript::Instance() { return instance.get(); }
+BackgroundMusicScript* BackgroundMusicScript::Instance() {
+    return instance.get();
+}
 
 void BackgroundMusicScript::onCreate() {
     // A handle, not a pointer: a destroyed first copy counts as absent, so a later one takes over.

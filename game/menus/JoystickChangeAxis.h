@@ -18,8 +18,8 @@ class JoystickChangeAxis : public Behaviour {
     Ref<Image> background;
 
     static void describe(Fields<JoystickChangeAxis>& f) {
-        f("onScreenJoystick", &JoystickChangeAxis::onScreenJoystick)("axisSprite", &JoystickChangeAxis::axisSprite)(
-            "background", &JoystickChangeAxis::background);
+        f("onScreenJoystick", &JoystickChangeAxis::onScreenJoystick)(
+            "axisSprite", &JoystickChangeAxis::axisSprite)("background", &JoystickChangeAxis::background);
         f.op("AxisChanged", &JoystickChangeAxis::AxisChanged);
     }
 

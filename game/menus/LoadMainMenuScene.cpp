@@ -4,8 +4,12 @@
 
 namespace dash {
 
-void LoadMainMenuScene::LoadPreviousScene() { world().loadScene(world().sceneIndex() - 1); }
+void LoadMainMenuScene::LoadPreviousScene() {
+    world().loadScene(world().sceneIndex() - 1);
+}
 
-void LoadMainMenuScene::LoadNextScene() { world().loadScene(world().sceneIndex() + 1); }
+void LoadMainMenuScene::LoadNextScene() {
+    world().loadScene(world().sceneIndex() + 1);
+}
 
 }  // namespace dash

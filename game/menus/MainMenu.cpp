@@ -4,8 +4,12 @@
 
 namespace dash {
 
-void MainMenu::PlayGame() { world().loadScene(world().sceneIndex() + 1); }
+void MainMenu::PlayGame() {
+    world().loadScene(world().sceneIndex() + 1);
+}
 
-void MainMenu::QuitGame() { world().quit(); }
+void MainMenu::QuitGame() {
+    world().quit();
+}
 
 }  // namespace dash

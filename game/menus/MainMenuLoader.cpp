@@ -4,6 +4,8 @@
 
 namespace dash {
 
-void MainMenuLoader::MainMenuLoad() { world().loadScene(world().sceneIndex() - 1); }
+void MainMenuLoader::MainMenuLoad() {
+    world().loadScene(world().sceneIndex() - 1);
+}
 
 }  // namespace dash

@@ -14,6 +14,8 @@ void PlayerControllsChoice::onStart() {
         sliderFrame->setActive(true);
 }
 
-void PlayerControllsChoice::ChangeControllsChoice(std::string choice) { saved::kControllsChoice.write(store(), choice); }
+void PlayerControllsChoice::ChangeControllsChoice(std::string choice) {
+    saved::kControllsChoice.write(store(), choice);
+}
 
 }  // namespace dash

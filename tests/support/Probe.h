@@ -39,7 +39,8 @@ class Probe : public Behaviour {
 /// Runs frames of a fixed length until the game time reaches `seconds` (or frames run out).
 inline void runFor(World& world, double seconds, float dt = 1.f / 60.f) {
     const double end = world.time() + seconds;
-    for (int guard = 0; world.time() < end - 1e-9 && guard < 1000000; ++guard) world.runFrame(dt);
+    for (int guard = 0; world.time() < end - 1e-9 && guard < 1000000; ++guard)
+        world.runFrame(dt);
 }
 
 }  // namespace dash::test

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
@@ -25,7 +25,8 @@ protected:
     /// Runs frames of 1/60 s until `seconds` of game time have passed.
     void run(double seconds) {
         const double end = world.time() + seconds;
-        while (world.time() < end - 1e-9) world.runFrame(1.f / 60.f);
+        while (world.time() < end - 1e-9)
+            world.runFrame(1.f / 60.f);
     }
 
     TempDir dir;

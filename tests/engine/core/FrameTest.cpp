@@ -104,7 +104,8 @@ TEST(Frame, SwitchedOffBehaviourStopsFrameHooksOnly) {
     journal.clear();
     probe.setEnabled(false);
     test::runFor(world, 1.0, 0.1f);
-    EXPECT_EQ(journal, std::vector<std::string>{"probe.disable"}) << "no frame or late hooks while switched off";
+    EXPECT_EQ(journal, std::vector<std::string>{"probe.disable"})
+        << "no frame or late hooks while switched off";
     EXPECT_GE(calls, 10) << "timed calls go on while switched off";
 }
 

@@ -112,7 +112,8 @@ TEST(Copy, TakesTheTemplateAsItIsAndRemapsReferencesInsideTheCopy) {
     expectNear(first.transform().position(), {0, 6.5f, 50});
     const Button* copied = first.get<Button>();
     ASSERT_NE(copied, nullptr);
-    EXPECT_EQ(copied->label.get(), first.child("Caption")->get<TextLabel>()) << "inside: points into the copy";
+    EXPECT_EQ(copied->label.get(), first.child("Caption")->get<TextLabel>())
+        << "inside: points into the copy";
     EXPECT_EQ(copied->onClick[0].target.objectRef(), first.ref());
     EXPECT_EQ(copied->onClick[1].target.objectRef(), outside.ref()) << "outside: still the original target";
 }
@@ -159,7 +160,8 @@ TEST(Random, RangesKeepTheirEnds) {
     EXPECT_TRUE(sawLow && sawHigh);
     Random a(42);
     Random b(42);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.range(0, 1000), b.range(0, 1000)) << "a seed replays a run";
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(a.range(0, 1000), b.range(0, 1000)) << "a seed replays a run";
 }
 
 }  // namespace

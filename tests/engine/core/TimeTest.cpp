@@ -78,7 +78,8 @@ TEST(Time, TimeScaleZeroFreezesCallsWaitsAndFrameTime) {
     probe.callAfter("once", 0.5f, [&] { ++calls; });
     world.setTimeScale(0.f);
     const double frozenAt = world.time();
-    for (int i = 0; i < 600; ++i) world.runFrame(1.f / 60.f);
+    for (int i = 0; i < 600; ++i)
+        world.runFrame(1.f / 60.f);
     EXPECT_EQ(world.time(), frozenAt);
     EXPECT_EQ(world.deltaTime(), 0.f);
     EXPECT_EQ(calls, 0);

@@ -105,7 +105,8 @@ TEST_F(Settings, VolumeFollowsTheControlAndStartsAgainAtTheDefault) {
 TEST_F(Settings, OneMusicObjectSurvivesReloadsAndLaterCopiesRemoveThemselves) {
     open();
     const ObjectRef first = BackgroundMusicScript::Instance()->object().ref();
-    for (int reload = 0; reload < 3; ++reload) open();
+    for (int reload = 0; reload < 3; ++reload)
+        open();
     int musicObjects = 0;
     for (Object* object : world.objects())
         if (object->name() == "BackgroundMusic") ++musicObjects;
