@@ -39,7 +39,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform vec4 uColour;
+uniform highp vec4 uColour;
 uniform float uCurved;
 uniform vec3 uToLight;
 uniform vec3 uLightColour;
@@ -92,7 +92,7 @@ uniform sampler2D uPicture;
 in vec3 vColour;
 #endif
 in float vFog;
-uniform vec4 uColour;
+uniform highp vec4 uColour;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {

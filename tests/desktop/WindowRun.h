@@ -24,21 +24,28 @@ inline std::string installedProgram(const std::string& name) {
     return {};
 }
 
-/// Runs the real binary in a window on a virtual X server (xvfb-run), with the content of this tree,
-/// at most `seconds` long.
-inline RunResult runInWindow(const std::vector<std::string>& args, int seconds = 120) {
+/// One run of the binary under xvfb-run; see runInWindow.
+inline RunResult runInWindowOnce(const std::vector<std::string>& args, int seconds) {
     TempDir scratch;
     const std::string outFile = (scratch / "out").string();
     const std::string errFile = (scratch / "err").string();
 
     std::vector<std::string> env;
+    std::string sanitizer = "ASAN_OPTIONS=";
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
+        if (text.starts_with("ASAN_OPTIONS=")) {
+            sanitizer = std::string(text) + ":";
+            continue;
+        }
         if (text.starts_with("DISPLAY=") || text.starts_with("XDG_DATA_HOME=") ||
             text.starts_with("DASH_CONTENT_DIR=") || text.starts_with("SDL_AUDIODRIVER="))
             continue;
         env.emplace_back(text);
     }
+    // Memory errors are still caught in the window, but not leaks: Mesa and D-Bus keep blocks to the
+    // end and are unloaded before the leak check, so their stacks cannot be told from ours.
+    env.push_back(sanitizer + "detect_leaks=0");
     env.push_back("XDG_DATA_HOME=" + (scratch / "xdg").string());
     env.push_back(std::string("DASH_CONTENT_DIR=") + DASH_SOURCE_DIR + "/content");
     // No test should make a sound on the machine it runs on.
@@ -79,6 +86,19 @@ inline RunResult runInWindow(const std::vector<std::string>& args, int seconds =
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = readWhole(outFile);
     result.err = readWhole(errFile);
+    return result;
+}
+
+/// Runs the real binary in a window on a virtual X server (xvfb-run), with the content of this tree,
+/// at most `seconds` long.
+inline RunResult runInWindow(const std::vector<std::string>& args, int seconds = 120) {
+    // Two xvfb-run -a starting at once may pick the same display, and one server then fails to start:
+    // that is the machine's business, not the game's, so such a run is tried again.
+    RunResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        result = runInWindowOnce(args, seconds);
+        if (result.err.find("Xvfb failed to start") == std::string::npos) break;
+    }
     return result;
 }
 
