@@ -1,15 +1,11 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/scene/SceneChecker.h"
 #include "game/GameContent.h"
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
 #include "hosts/headless/ContentDir.h"
-
-#if __has_include("engine/scene/SceneChecker.h")
-#include "engine/scene/SceneChecker.h"
-#define DASH_HAS_SCENE_CHECKER 1
-#endif
 
 namespace dash {
 
@@ -25,7 +21,6 @@ int runCheckCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     std::error_code ignored;
     if (!std::filesystem::is_directory(dir, ignored))
         throw UsageError("check: " + dir.string() + " is not a directory");
-#ifdef DASH_HAS_SCENE_CHECKER
     (void)err;
     const std::vector<std::string> faults = checkContent(dir);
     for (const std::string& fault : faults)
@@ -39,11 +34,6 @@ int runCheckCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     }
     out << "content is sound: " << scenes->size() << " scenes\n";
     return 0;
-#else
-    (void)out;
-    err << "dashfield: this build has no content checker yet\n";
-    return 1;
-#endif
 }
 
 }  // namespace dash

@@ -5,9 +5,8 @@
 #include "hosts/cli/Commands.h"
 #include "hosts/headless/InputScript.h"
 
-#if defined(DASH_HAS_DESKTOP) && __has_include("hosts/desktop/DesktopHost.h")
+#ifdef DASH_HAS_DESKTOP
 #include "hosts/desktop/DesktopHost.h"
-#define DASH_WINDOW_HOST 1
 #endif
 
 namespace dash {
@@ -22,6 +21,7 @@ struct WindowRequest {
     double screenshotAt = -1;
     long frames = -1;
     std::string dataDir;
+    bool profile = false;
 };
 
 WindowRequest readWindowRequest(Arguments& args) {
@@ -42,8 +42,11 @@ WindowRequest readWindowRequest(Arguments& args) {
             request.frames = parseCount(word, args.value(word));
         else if (word == "--data-dir")
             request.dataDir = args.value(word);
-        else if (word == "--headless" || word == "--seconds" || word == "--dt" || word == "--trace" ||
-                 word == "--bot")
+        else if (word == "--profile") {
+            args.once(word);
+            request.profile = true;
+        } else if (word == "--headless" || word == "--seconds" || word == "--dt" || word == "--trace" ||
+                   word == "--bot")
             throw UsageError(word + " belongs to `dashfield play --headless`");
         else if (isOption(word))
             throw UsageError("unknown option " + word + " (see dashfield --help)");
@@ -67,7 +70,7 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
         std::string error;
         if (!InputScript::load(request.inputFile, error)) throw UsageError(error);
     }
-#ifdef DASH_WINDOW_HOST
+#ifdef DASH_HAS_DESKTOP
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
@@ -83,6 +86,7 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     options.screenshotAt = request.screenshotAt;
     options.frames = request.frames;
     options.dataDir = request.dataDir;
+    options.profile = request.profile;
     return runDesktop(options);
 #else
     err << "dashfield: this build has no window; try `dashfield play --headless`\n";

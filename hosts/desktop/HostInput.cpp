@@ -95,21 +95,19 @@ float HostInput::steering() const {
 }
 
 void HostInput::beforeFrame(World& world, float dt) {
-    if (accelerometer_) {
-        float values[3] = {0.f, 0.f, 0.f};
-        if (SDL_SensorGetData(accelerometer_, values, 3) == 0) {
-            // SDL reports the push that holds the phone up, in m/s^2; the game wants the pull of
-            // gravity in g, positive when the phone leans to the right.
-            tilt_ = std::clamp(-values[0] / SDL_STANDARD_GRAVITY, -1.f, 1.f);
-            world.input().setTiltX(tilt_);
-            handedOver_ = tilt_;
-            return;
-        }
-    }
     const float target = steering();
-    const float rate = std::abs(target) > std::abs(tilt_) && target * tilt_ >= 0.f ? kRampUp : kRampBack;
+    const float rate =
+        std::abs(target) > std::abs(keyTilt_) && target * keyTilt_ >= 0.f ? kRampUp : kRampBack;
     const float step = rate * std::max(dt, 0.f);
-    tilt_ = target > tilt_ ? std::min(target, tilt_ + step) : std::max(target, tilt_ - step);
+    keyTilt_ = target > keyTilt_ ? std::min(target, keyTilt_ + step) : std::max(target, keyTilt_ - step);
+    tilt_ = keyTilt_;
+    float values[3] = {0.f, 0.f, 0.f};
+    // Keys and sticks win while they are in use: a convertible lying flat on a desk still steers.
+    if (keyTilt_ == 0.f && accelerometer_ && SDL_SensorGetData(accelerometer_, values, 3) == 0) {
+        // SDL reports the push that holds the phone up, in m/s^2; the game wants the pull of
+        // gravity in g, positive when the phone leans to the right.
+        tilt_ = std::clamp(-values[0] / SDL_STANDARD_GRAVITY, -1.f, 1.f);
+    }
     if (tilt_ != handedOver_) {
         world.input().setTiltX(tilt_);
         handedOver_ = tilt_;

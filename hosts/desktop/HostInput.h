@@ -37,6 +37,7 @@ private:
 
     SDL_Sensor* accelerometer_ = nullptr;
     std::vector<SDL_GameController*> controllers_;
+    float keyTilt_ = 0.f;
     float tilt_ = 0.f;
     float handedOver_ = 0.f;
 };

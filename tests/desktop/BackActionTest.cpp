@@ -1,3 +1,5 @@
+#if defined(DASH_HAS_DESKTOP)
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -80,3 +82,5 @@ TEST_F(BackActionTest, PlaySceneWithoutAWayBackStaysPut) {
 }  // namespace
 
 }  // namespace dash
+
+#endif

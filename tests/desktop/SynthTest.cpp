@@ -1,3 +1,5 @@
+#if defined(DASH_HAS_DESKTOP)
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,3 +72,5 @@ TEST(SynthTest, MusicLoopsOnWholeBarsWithoutAClick) {
 }  // namespace
 
 }  // namespace dash
+
+#endif
