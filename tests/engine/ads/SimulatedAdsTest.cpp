@@ -35,7 +35,7 @@ public:
         if (!name.starts_with("ad.")) return;
         std::string line(name);
         for (const TraceField& field : fields) {
-            line += " " + std::string(field.key) + "=";
+            line.append(" ").append(field.key).append("=");
             if (const auto* text = std::get_if<std::string>(&field.value)) line += *text;
             if (const auto* flag = std::get_if<bool>(&field.value)) line += *flag ? "true" : "false";
         }
