@@ -3,6 +3,7 @@
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/common/ObjectNames.h"
 #include "game/common/SavedKeys.h"
 
 namespace dash {
@@ -13,7 +14,7 @@ constexpr int kRewardCoins = 50;
 
 void AdManager::onStart() {
     adsOf(world()).addListener(*this, object().ref());
-    Object* music = findObject("BackgroundMusic");
+    Object* music = findObject(names::kBackgroundMusic);
     SoundSource* source = music ? music->get<SoundSource>() : nullptr;
     if (source)
         bgMusic = Ref<SoundSource>(*source);

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
+#include "game/common/ObjectNames.h"
 
 namespace dash {
 
@@ -11,7 +12,7 @@ constexpr float kGroundStep = 1000.f;
 }
 
 void GroundForwardMover::onStart() {
-    if (Object* found = findObject("Ground"))
+    if (Object* found = findObject(names::kGround))
         ground = found->ref();
     else
         log("GroundForwardMover: no active object named \"Ground\" in the scene");

@@ -1,12 +1,13 @@
 #include "game/runner/IncreaseObstacleSpawner.h"
 
 #include "engine/core/Object.h"
+#include "game/common/ObjectNames.h"
 #include "game/runner/ObstacleManager.h"
 
 namespace dash {
 
 void IncreaseObstacleSpawner::onStart() {
-    if (Object* found = findObject("ObstacleManager"))
+    if (Object* found = findObject(names::kObstacleManager))
         obstacleManager = found->ref();
     else
         log("IncreaseObstacleSpawner: no active object named \"ObstacleManager\" in the scene");
