@@ -29,8 +29,8 @@ class BenchEntryCounter : public Behaviour {
     int entries = 0;
 
 protected:
-    void onTriggerEnter(const Contact& /*contact*/) override { ++entries; }
-    void onCollisionEnter(const Contact& /*contact*/) override { ++entries; }
+    void onTriggerEntry(const Contact& /*contact*/) override { ++entries; }
+    void onCollisionEntry(const Contact& /*contact*/) override { ++entries; }
 };
 
 std::vector<BulletBaseline::Box> layout() {

@@ -73,7 +73,7 @@ std::string thousandObjectScene() {
         const int rootId = id - (id - 1) % (kChildrenPerRoot + 1);
         Json components = Json::array();
         components.push_back(
-            {{"class", "MeshRenderer"},
+            {{"class", "Look"},
              {"fields",
               {{"mesh", id % 2 ? "box" : "sphere"}, {"material", "Grass"}, {"colour", "#3C9A3C"}}}});
         if (physics)

@@ -33,9 +33,9 @@ public:
     /// Every frame after timed calls and routines, while enabled on an active object.
     virtual void onLateFrame() {}
     /// Another collider entered one of this object's trigger colliders (or this one entered a trigger).
-    virtual void onTriggerEnter(const Contact& /*contact*/) {}
+    virtual void onTriggerEntry(const Contact& /*contact*/) {}
     /// This object's body started touching another solid body.
-    virtual void onCollisionEnter(const Contact& /*contact*/) {}
+    virtual void onCollisionEntry(const Contact& /*contact*/) {}
     /// The object is going away, at the end of the frame or at a scene load.
     virtual void onDestroy() {}
 

@@ -347,7 +347,7 @@ void World::runPendingStarts() {
 // by a contact handler brings physics' neighbours along), which would move the vector.
 void World::runFixedUpdate() {
     for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->fixedUpdate(*this, deltaTime_);
+        systems_[i]->simulate(*this, deltaTime_);
 }
 
 void World::runPosted() {

@@ -28,7 +28,7 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     /// Step 3 of the frame: advance by the game time that passed.
-    virtual void fixedUpdate(World& /*world*/, float /*gameDeltaSeconds*/) {}
+    virtual void simulate(World& /*world*/, float /*gameDeltaSeconds*/) {}
     /// Start of step 4: deliver what arrived from outside (advertising callbacks).
     virtual void update(World& /*world*/) {}
     /// After a scene load has been applied.

@@ -7,7 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/look/MeshRenderer.h"
+#include "engine/look/Look.h"
 
 namespace dash {
 
@@ -121,7 +121,7 @@ void AnimationPlayer::apply(const Pose& pose) {
         glm::normalize(transform.localRotation() * glm::inverse(applied_.rotation) * pose.rotation));
     transform.setLocalScale(transform.localScale() * divideOrKeep(pose.scale, applied_.scale));
     if (pose.colour)
-        if (auto* renderer = object().get<MeshRenderer>()) renderer->colour = *pose.colour;
+        if (auto* renderer = object().get<Look>()) renderer->colour = *pose.colour;
     applied_ = pose;
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/look/MeshRenderer.h"
+#include "engine/look/Look.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace dash {
@@ -23,7 +23,7 @@ struct Bounds {
 void addModelBounds(const Object& at, const glm::mat4& toOwnAxes, Bounds& bounds) {
     const glm::mat4 toOwn = toOwnAxes * at.transform().worldMatrix();
     for (const auto& component : at.components()) {
-        const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
+        const auto* renderer = dynamic_cast<const Look*>(component.get());
         if (!renderer) continue;
         const glm::vec3 half = renderer->halfExtents();
         for (int corner = 0; corner < 8; ++corner) {

@@ -97,7 +97,7 @@ PhysicsWorld& physicsOf(World& world) {
 
 // ---------------------------------------------------------------- the frame
 
-void PhysicsWorld::fixedUpdate(World& world, float gameDeltaSeconds) {
+void PhysicsWorld::simulate(World& world, float gameDeltaSeconds) {
     fitPending();
     if (!(gameDeltaSeconds > 0.f)) return;  // time scale 0: nothing moves
     accumulator_ += static_cast<double>(gameDeltaSeconds);
@@ -230,9 +230,9 @@ void PhysicsWorld::deliver(Object& object, const Contact& contact, bool trigger)
         auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
         if (!behaviour) continue;
         if (trigger)
-            behaviour->onTriggerEnter(contact);
+            behaviour->onTriggerEntry(contact);
         else
-            behaviour->onCollisionEnter(contact);
+            behaviour->onCollisionEntry(contact);
     }
 }
 

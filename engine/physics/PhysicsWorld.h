@@ -34,7 +34,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void fixedUpdate(World& world, float gameDeltaSeconds) override;
+    void simulate(World& world, float gameDeltaSeconds) override;
     void sceneLoaded(World& world) override;
 
     /// Physics steps run so far.

@@ -39,7 +39,7 @@ CheckRules CheckRules::game() {
     rules.hiddenAtStart = {{"EnemySpawner", "waveSign"}};
     rules.assetFields = {{"SoundSource", "clip", "sounds"},
                          {"Image", "picture", "pictures"},
-                         {"MeshRenderer", "material", "materials"}};
+                         {"Look", "material", "materials"}};
     rules.playClasses = {"PlayerMovement", "PlayerDie", "AdManager"};
     rules.musicClass = "BackgroundMusicScript";
     return rules;

@@ -18,7 +18,7 @@ void GroundForwardMover::onStart() {
         log("GroundForwardMover: no active object named \"Ground\" in the scene");
 }
 
-void GroundForwardMover::onTriggerEnter(const Contact& /*contact*/) {
+void GroundForwardMover::onTriggerEntry(const Contact& /*contact*/) {
     if (Object* target = ground.get()) target->transform().translate({0.f, 0.f, kGroundStep}, Space::Self);
 }
 

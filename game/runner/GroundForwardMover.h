@@ -11,7 +11,7 @@ class GroundForwardMover : public Behaviour {
 
 protected:
     void onStart() override;
-    void onTriggerEnter(const Contact& contact) override;
+    void onTriggerEntry(const Contact& contact) override;
 
 private:
     ObjectRef ground;

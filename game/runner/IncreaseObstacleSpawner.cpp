@@ -13,7 +13,7 @@ void IncreaseObstacleSpawner::onStart() {
         log("IncreaseObstacleSpawner: no active object named \"ObstacleManager\" in the scene");
 }
 
-void IncreaseObstacleSpawner::onTriggerEnter(const Contact& /*contact*/) {
+void IncreaseObstacleSpawner::onTriggerEntry(const Contact& /*contact*/) {
     const Object* target = obstacleManager.get();
     ObstacleManager* spawner = target ? target->get<ObstacleManager>() : nullptr;
     if (!spawner) {

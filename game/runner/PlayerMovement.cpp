@@ -104,7 +104,7 @@ BoxCollider* PlayerMovement::templateCollider() {
     return collider;
 }
 
-void PlayerMovement::onTriggerEnter(const Contact& contact) {
+void PlayerMovement::onTriggerEntry(const Contact& contact) {
     const std::string& tag = contact.otherTag;
     if (tag == tags::kCoin) {
         coinCollectSound->play();
@@ -153,7 +153,7 @@ void PlayerMovement::collectMisteryBox(const Contact& contact) {
     destroyOther(contact);
 }
 
-void PlayerMovement::onCollisionEnter(const Contact& contact) {
+void PlayerMovement::onCollisionEntry(const Contact& contact) {
     if (contact.otherTag == tags::kObstacle) obstacleHit(contact);
 }
 

@@ -102,8 +102,8 @@ public:
 protected:
     void onStart() override;
     void onFrame() override;
-    void onTriggerEnter(const Contact& contact) override;
-    void onCollisionEnter(const Contact& contact) override;
+    void onTriggerEntry(const Contact& contact) override;
+    void onCollisionEntry(const Contact& contact) override;
 
 private:
     void Distance();

@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "engine/look/MeshRenderer.h"
+#include "engine/look/Look.h"
 
 namespace dash {
 

@@ -225,7 +225,7 @@ void SceneRenderer::collect(World& world) {
     for (Object* object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
-            const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
+            const auto* renderer = dynamic_cast<const Look*>(component.get());
             if (renderer == nullptr || !renderer->enabled()) continue;
             Item item;
             item.renderer = renderer;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Colour.h"
-#include "engine/look/MeshRenderer.h"
+#include "engine/look/Look.h"
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
 
@@ -35,7 +35,7 @@ public:
 
 private:
     struct Item {
-        const MeshRenderer* renderer = nullptr;
+        const Look* renderer = nullptr;
         Mesh shape = Mesh::Box;
         glm::mat4 model{1.f};
         Colour colour;

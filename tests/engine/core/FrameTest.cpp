@@ -141,7 +141,7 @@ namespace {
 class GrowingSystem : public WorldSystem {
 public:
     int* steps = nullptr;
-    void fixedUpdate(World& world, float) override {
+    void simulate(World& world, float) override {
         ++*steps;
         if (!added) {
             added = true;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/look/AnimationPlayer.h"
-#include "engine/look/MeshRenderer.h"
+#include "engine/look/Look.h"
 
 namespace dash {
 namespace {
@@ -64,7 +64,7 @@ TEST(AnimationPlayer, CrossFadesBetweenClipsOnTopOfGameMoves) {
 TEST(AnimationPlayer, ColourKeysTintTheRendererAndCopiesStartAfresh) {
     World world;
     Object& gift = world.create("Gift");
-    auto& renderer = gift.add<MeshRenderer>();
+    auto& renderer = gift.add<Look>();
     auto& player = gift.add<AnimationPlayer>();
     player.addClip({"Flash", {colourAt(0.f, Colour::black()), colourAt(1.f, Colour::green())}, false});
     player.crossFade("Flash", 0.f);
@@ -75,7 +75,7 @@ TEST(AnimationPlayer, ColourKeysTintTheRendererAndCopiesStartAfresh) {
     Object& copy = world.copy(gift);
     EXPECT_EQ(copy.get<AnimationPlayer>()->playing(), "");
     copy.get<AnimationPlayer>()->crossFade("Flash", 0.f);
-    EXPECT_EQ(copy.get<MeshRenderer>()->colour, Colour::black());
+    EXPECT_EQ(copy.get<Look>()->colour, Colour::black());
 }
 
 }  // namespace

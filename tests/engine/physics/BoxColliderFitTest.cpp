@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/look/MeshRenderer.h"
+#include "engine/look/Look.h"
 #include "engine/scene/SceneList.h"
 #include "tests/engine/physics/PhysicsHelpers.h"
 
@@ -14,10 +14,10 @@ using test::kFrame;
 Object& plate(World& world, const std::string& name) {
     Object& object = world.create(name);
     object.transform().setLocalScale({2.f, 1.f, 3.f});
-    object.add<MeshRenderer>().mesh = "plane";
+    object.add<Look>().mesh = "plane";
     Object& post = world.create("Post", &object);  // a part of the model, standing on the plate
     post.transform().setLocalPosition({0.f, 1.f, 0.f});
-    post.add<MeshRenderer>().mesh = "box";
+    post.add<Look>().mesh = "box";
     return object;
 }
 

@@ -36,12 +36,12 @@ class PhysicsContactLog : public Behaviour {
     }
 
 protected:
-    void onTriggerEnter(const Contact& contact) override {
+    void onTriggerEntry(const Contact& contact) override {
         heard.push_back({true, contact});
         note(contact);
         if (Object* victim = destroyOnEntry.get()) world().destroy(*victim);
     }
-    void onCollisionEnter(const Contact& contact) override {
+    void onCollisionEntry(const Contact& contact) override {
         heard.push_back({false, contact});
         note(contact);
     }

@@ -14,13 +14,13 @@ TEST(GroundForwardMoverTest, EachEntryMovesTheGroundAThousandAlongItsOwnForwardI
     Behaviour& trigger = world.create("GroundTrigger").add<GroundForwardMover>();
     world.runFrame(0.02f);
 
-    trigger.onTriggerEnter(Contact{});
+    trigger.onTriggerEntry(Contact{});
     EXPECT_EQ(ground.transform().position(), glm::vec3(0.f, 0.f, 1000.f));
-    trigger.onTriggerEnter(Contact{});
+    trigger.onTriggerEntry(Contact{});
     EXPECT_EQ(ground.transform().position(), glm::vec3(0.f, 0.f, 2000.f));
 
     ground.transform().setEulerAngles({0.f, 90.f, 0.f});  // the step follows the rotation
-    trigger.onTriggerEnter(Contact{});
+    trigger.onTriggerEntry(Contact{});
     EXPECT_NEAR(ground.transform().position().x, 1000.f, 1e-3f);
     EXPECT_NEAR(ground.transform().position().z, 2000.f, 1e-3f);
 }

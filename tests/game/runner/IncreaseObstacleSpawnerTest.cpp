@@ -39,7 +39,7 @@ TEST(IncreaseObstacleSpawnerTest, EachEntryStepsTheIntervalInSinglePrecisionAndL
         for (const std::string& expected : sequence.after) {
             const std::string before = numberText(spawner.waitSeconds);
             const std::size_t lines = world.logLines().size();
-            trigger.onTriggerEnter(Contact{});
+            trigger.onTriggerEntry(Contact{});
             EXPECT_EQ(numberText(spawner.waitSeconds), expected);
             ASSERT_EQ(world.logLines().size(), lines + 1);  // one line, changed or not
             EXPECT_EQ(world.logLines().back(), before);
@@ -55,14 +55,14 @@ TEST(IncreaseObstacleSpawnerTest, FromThreeTwentySevenStepsStopJustAboveThreeTen
     Behaviour& trigger = world.create("SpeedUp").add<IncreaseObstacleSpawner>();
     world.runFrame(0.02f);
     for (int entry = 0; entry < 26; ++entry)
-        trigger.onTriggerEnter(Contact{});
+        trigger.onTriggerEntry(Contact{});
     EXPECT_GT(spawner.waitSeconds, 0.4f);
-    trigger.onTriggerEnter(Contact{});
+    trigger.onTriggerEntry(Contact{});
     EXPECT_NEAR(spawner.waitSeconds, 0.3000006f, 5e-7f);
     EXPECT_NE(spawner.waitSeconds, 0.3f);
     const float stopped = spawner.waitSeconds;
     for (int entry = 0; entry < 3; ++entry)
-        trigger.onTriggerEnter(Contact{});
+        trigger.onTriggerEntry(Contact{});
     EXPECT_EQ(spawner.waitSeconds, stopped);
 }
 

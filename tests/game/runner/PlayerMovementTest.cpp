@@ -171,8 +171,8 @@ protected:
         thing.add<RigidBody>().setUseGravity(true);
         return Contact{thing.ref(), 0, tag};
     }
-    void trigger(const std::string& tag) { hooks().onTriggerEnter(touch(tag)); }
-    void collide(const std::string& tag) { hooks().onCollisionEnter(touch(tag)); }
+    void trigger(const std::string& tag) { hooks().onTriggerEntry(touch(tag)); }
+    void collide(const std::string& tag) { hooks().onCollisionEntry(touch(tag)); }
     /// Makes the next 0-or-1 draw of the shared random source come out as `value`.
     void nextDrawIs(int value) {
         for (;;) {
@@ -324,7 +324,7 @@ TEST_F(PlayerMovementTest, CoinsAndMoneyAddAndSaveAtOnce) {
     store->writeInt("Coins", 10);
     begin();
     const Contact coin = touch("Coin");
-    hooks().onTriggerEnter(coin);
+    hooks().onTriggerEntry(coin);
     EXPECT_EQ(coins(), 11);
     EXPECT_EQ(text("Score"), "Coins : 11");
     EXPECT_FALSE(coin.other.alive()) << "a collected coin goes";
@@ -357,7 +357,7 @@ TEST_P(MisteryBox, WinsLosesOrLeavesTheTotalAndAlwaysGoes) {
     begin();
     nextDrawIs(c.draw);
     const Contact box = touch("MisteryBox");
-    hooks().onTriggerEnter(box);
+    hooks().onTriggerEntry(box);
     EXPECT_EQ(coins(), c.coinsAfter);
     EXPECT_EQ(store->readString("MisteryBoxFirstTime", "absent"), "No");
     EXPECT_FALSE(box.other.alive());
@@ -379,13 +379,13 @@ TEST_F(PlayerMovementTest, ShieldAbsorbsOneObstacle) {
     store->writeInt("Coins", 300);
     begin();
     const Contact shield = touch("Shield");
-    hooks().onTriggerEnter(shield);
+    hooks().onTriggerEntry(shield);
     EXPECT_FALSE(shield.other.alive());
     EXPECT_TRUE(shown("ShieldImage"));
     trigger("Shield");  // a second one while holding changes nothing more
 
     const Contact absorbed = touch("Obstacle");
-    hooks().onCollisionEnter(absorbed);
+    hooks().onCollisionEntry(absorbed);
     EXPECT_FALSE(absorbed.other.alive());
     EXPECT_FALSE(shown("ShieldImage"));
     EXPECT_EQ(coins(), 300);
@@ -430,7 +430,7 @@ TEST_F(PlayerMovementTest, ObstacleHitEndsTheRunStepByStep) {
     Object& camera = *named(world, "Camera");
     const glm::vec3 cameraAt = camera.transform().position();
     const Contact obstacle = touch("Obstacle");
-    hooks().onCollisionEnter(obstacle);
+    hooks().onCollisionEntry(obstacle);
     const double hitAt = world.time();
 
     EXPECT_EQ(coins(), 150);
@@ -490,7 +490,7 @@ TEST_F(PlayerMovementTest, CoinBurstGiftsOverlapAndTheFirstEndsTheBurst) {
     MoneyManager& moneySpawner = *named(world, "MoneyManager")->get<MoneyManager>();
     nextDrawIs(1);
     const Contact gift = touch("Gift");
-    hooks().onTriggerEnter(gift);
+    hooks().onTriggerEntry(gift);
     EXPECT_TRUE(logged("coins"));
     EXPECT_FALSE(gift.other.alive());
     EXPECT_EQ(named(world, "GiftSound")->get<SoundSource>()->playCount(), 1u);

@@ -15,8 +15,8 @@ enum class Mesh { Box, Sphere, Cylinder, Capsule, Plane };
 bool parseMesh(std::string_view text, Mesh& mesh);
 
 /// Draws a primitive mesh with a material; switched off, it is not drawn.
-class MeshRenderer : public Component {
-    DASH_COMPONENT(MeshRenderer, Component)
+class Look : public Component {
+    DASH_COMPONENT(Look, Component)
 
     /// "box", "sphere", "cylinder", "capsule" or "plane".
     std::string mesh = "box";
@@ -25,8 +25,8 @@ class MeshRenderer : public Component {
     /// Used when the material is not found.
     Colour colour = Colour::white();
 
-    static void describe(Fields<MeshRenderer>& f) {
-        f("mesh", &MeshRenderer::mesh)("material", &MeshRenderer::material)("colour", &MeshRenderer::colour);
+    static void describe(Fields<Look>& f) {
+        f("mesh", &Look::mesh)("material", &Look::material)("colour", &Look::colour);
     }
 
     Mesh shape() const;

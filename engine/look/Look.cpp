@@ -1,4 +1,4 @@
-#include "engine/look/MeshRenderer.h"
+#include "engine/look/Look.h"
 
 namespace dash {
 
@@ -20,13 +20,13 @@ bool parseMesh(std::string_view text, Mesh& mesh) {
     return false;
 }
 
-Mesh MeshRenderer::shape() const {
+Mesh Look::shape() const {
     Mesh parsed = Mesh::Box;
     parseMesh(mesh, parsed);
     return parsed;
 }
 
-glm::vec3 MeshRenderer::halfExtents() const {
+glm::vec3 Look::halfExtents() const {
     // A plane is a flat unit square in x and z.
     return shape() == Mesh::Plane ? glm::vec3(0.5f, 0.f, 0.5f) : glm::vec3(0.5f);
 }
