@@ -1,8 +1,5 @@
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,8 +7,6 @@
 #include <vector>
 
 #include "tests/hosts/RunDashfield.h"
-
-extern char** environ;
 
 namespace dash::test {
 
@@ -27,9 +22,6 @@ inline std::string installedProgram(const std::string& name) {
 /// One run of the binary under xvfb-run; see runInWindow.
 inline RunResult runInWindowOnce(const std::vector<std::string>& args, int seconds) {
     TempDir scratch;
-    const std::string outFile = (scratch / "out").string();
-    const std::string errFile = (scratch / "err").string();
-
     std::vector<std::string> env;
     std::string sanitizer = "ASAN_OPTIONS=";
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -57,36 +49,7 @@ inline RunResult runInWindowOnce(const std::vector<std::string>& args, int secon
     argv.insert(argv.end(),
                 {installedProgram("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24", DASH_BINARY});
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argvPointers;
-    for (std::string& word : argv)
-        argvPointers.push_back(word.data());
-    argvPointers.push_back(nullptr);
-    std::vector<char*> envPointers;
-    for (std::string& entry : env)
-        envPointers.push_back(entry.data());
-    envPointers.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    RunResult result;
-    const int spawned =
-        posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        result.err = "cannot start " + argv[0];
-        return result;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readWhole(outFile);
-    result.err = readWhole(errFile);
-    return result;
+    return runProgram(std::move(argv), std::move(env), scratch);
 }
 
 /// Runs the real binary in a window on a virtual X server (xvfb-run), with the content of this tree,

@@ -31,27 +31,12 @@ inline std::string readWhole(const std::filesystem::path& file) {
     return text.str();
 }
 
-/// Runs the real binary with `args`, without a display and with its default data directory inside a
-/// temporary one, so that no run ever touches the player's own settings.
-inline RunResult runDashfield(const std::vector<std::string>& args, std::vector<std::string> extraEnv = {}) {
-    TempDir scratch;
+/// Runs argv[0] with exactly `env`, stdin from /dev/null and its output captured in files under
+/// `scratch`, and waits for it.
+inline RunResult runProgram(std::vector<std::string> argv, std::vector<std::string> env,
+                            const TempDir& scratch) {
     const std::string outFile = (scratch / "out").string();
     const std::string errFile = (scratch / "err").string();
-
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
-            text.starts_with("XDG_DATA_HOME="))
-            continue;
-        env.emplace_back(text);
-    }
-    env.push_back("XDG_DATA_HOME=" + (scratch / "xdg").string());
-    for (std::string& extra : extraEnv)
-        env.push_back(std::move(extra));
-
-    std::vector<std::string> argv{DASH_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argvPointers;
     for (std::string& word : argv)
         argvPointers.push_back(word.data());
@@ -72,7 +57,7 @@ inline RunResult runDashfield(const std::vector<std::string>& args, std::vector<
         posix_spawn(&child, argvPointers[0], &actions, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        result.err = "cannot start " + std::string(DASH_BINARY);
+        result.err = "cannot start " + argv[0];
         return result;
     }
     int status = 0;
@@ -82,6 +67,27 @@ inline RunResult runDashfield(const std::vector<std::string>& args, std::vector<
     result.out = readWhole(outFile);
     result.err = readWhole(errFile);
     return result;
+}
+
+/// Runs the real binary with `args`, without a display and with its default data directory inside a
+/// temporary one, so that no run ever touches the player's own settings.
+inline RunResult runDashfield(const std::vector<std::string>& args, std::vector<std::string> extraEnv = {}) {
+    TempDir scratch;
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
+            text.starts_with("XDG_DATA_HOME="))
+            continue;
+        env.emplace_back(text);
+    }
+    env.push_back("XDG_DATA_HOME=" + (scratch / "xdg").string());
+    for (std::string& extra : extraEnv)
+        env.push_back(std::move(extra));
+
+    std::vector<std::string> argv{DASH_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(std::move(argv), std::move(env), scratch);
 }
 
 /// The lines of `text`, without their newlines.
