@@ -13,7 +13,8 @@ const char* usageText() {
   dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot] [--input FILE]
                  [--trace FILE|-] [--data-dir DIR]
       the game without a window: fixed frame time (default 1/60 s) for S seconds (default 10),
-      scripted input, and an event trace of one JSON object per line ("-": standard output)
+      scripted input, and an event trace of one JSON object per line ("-": standard output);
+      it plays on a fresh store of its own, not the player's, unless --data-dir names one
   dashfield settings list|get KEY|set KEY VALUE|reset [--data-dir DIR]
       read and edit the saved settings
   dashfield check [DIR]

@@ -1,11 +1,44 @@
 #include "hosts/headless/HeadlessRun.h"
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <ostream>
+#include <system_error>
 
 #include "game/runner/Bot.h"
 
 namespace dash {
+
+namespace {
+
+// A store of the run's own, made fresh and removed at the end: a bot or a script must never spend
+// the player's coins, and a seed replays the same run only from the same (empty) store.
+class ScratchDataDir {
+public:
+    bool make(std::string& error) {
+        std::error_code code;
+        std::string pattern = (std::filesystem::temp_directory_path(code) / "dashfield-run-XXXXXX").string();
+        if (code || mkdtemp(pattern.data()) == nullptr) {
+            error =
+                "cannot make a data directory for the run under the temporary directory; give one "
+                "with --data-dir";
+            return false;
+        }
+        path_ = pattern;
+        return true;
+    }
+    ~ScratchDataDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
 
 long long framesFor(double seconds, float dt) {
     if (!(seconds > 0) || !(dt > 0)) return 0;
@@ -23,7 +56,16 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             return 2;
         }
     }
-    std::unique_ptr<Session> session = Session::open(options.session, error);
+    SessionOptions sessionOptions = options.session;
+    ScratchDataDir scratch;
+    if (sessionOptions.dataDir.empty()) {
+        if (!scratch.make(error)) {
+            err << "dashfield: " << error << '\n';
+            return 1;
+        }
+        sessionOptions.dataDir = scratch.path();
+    }
+    std::unique_ptr<Session> session = Session::open(sessionOptions, error);
     if (!session) {
         err << "dashfield: " << error << '\n';
         return 1;

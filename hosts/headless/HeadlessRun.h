@@ -9,6 +9,7 @@ namespace dash {
 
 /// A run without a window: fixed frame time, seeded, scripted, traced.
 struct HeadlessOptions {
+    /// An empty dataDir gives the run a fresh store of its own, removed at the end.
     SessionOptions session;
     /// Real seconds to simulate; the run ends sooner if the game quits.
     double seconds = 10;

@@ -136,5 +136,28 @@ TEST(CommandLine, HeadlessRunPrintsOnlyTheTrace) {
     EXPECT_LE(summary["frames"].get<int>(), 40);
 }
 
+// The bot (or a script) playing headless must not spend the player's coins: without --data-dir the run has a
+// store of its own, and with it the run plays on the store it names.
+TEST(CommandLine, HeadlessRunKeepsOffThePlayersStoreUnlessToldWhere) {
+    if (!std::filesystem::exists(std::filesystem::path(DASH_SOURCE_DIR) / "content" / "scenes" / "list.json"))
+        GTEST_SKIP() << "the game's scene files are not in this tree yet";
+    TempDir home;
+    const std::vector<std::string> env{"XDG_DATA_HOME=" + home.path().string(),
+                                       std::string("DASH_CONTENT_DIR=") + DASH_SOURCE_DIR + "/content"};
+    const std::vector<std::string> botRun{"play", "--headless", "--scene", "Runner",  "--bot", "--seconds",
+                                          "8",    "--dt",       "0.05",    "--trace", "-"};
+    const RunResult own = runDashfield(botRun, env);
+    ASSERT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_THAT(own.out, HasSubstr("\"key\":\"Coins\"")) << "the bot wrote nothing: the test shows nothing";
+    EXPECT_FALSE(std::filesystem::exists(home / "dashfield"))
+        << "the run touched the player's data directory";
+
+    std::vector<std::string> named = botRun;
+    named.insert(named.end(), {"--data-dir", (home / "bot").string()});
+    const RunResult kept = runDashfield(named, env);
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_TRUE(std::filesystem::exists(home / "bot" / "settings.db"));
+}
+
 }  // namespace
 }  // namespace dash::test

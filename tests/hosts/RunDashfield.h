@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -81,7 +82,10 @@ inline RunResult runDashfield(const std::vector<std::string>& args, std::vector<
             continue;
         env.emplace_back(text);
     }
-    env.push_back("XDG_DATA_HOME=" + (scratch / "xdg").string());
+    // A test may name its own XDG_DATA_HOME to look at what a run left there.
+    if (std::none_of(extraEnv.begin(), extraEnv.end(),
+                     [](const std::string& extra) { return extra.starts_with("XDG_DATA_HOME="); }))
+        env.push_back("XDG_DATA_HOME=" + (scratch / "xdg").string());
     for (std::string& extra : extraEnv)
         env.push_back(std::move(extra));
 
