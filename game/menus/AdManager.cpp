@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/common/ObjectNames.h"
+#include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 
 namespace dash {
@@ -62,7 +63,7 @@ void AdManager::onAdStarted(std::string_view /*placement*/) {
 
 void AdManager::onAdFinished(std::string_view placement, AdResult result) {
     if (result == AdResult::Finished && placement == rewardedVideoAd) {
-        saved::kCoins.write(store(), saved::kCoins.read(store()) + kRewardCoins);
+        saved::kCoins.write(store(), saturatingAdd(saved::kCoins.read(store()), kRewardCoins));
         // Reloading by build index starts every behaviour again, so they read the new total.
         world().loadScene(world().sceneIndex());
     }

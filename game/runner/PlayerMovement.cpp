@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/common/Labels.h"
+#include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/Tags.h"
 #include "game/menus/AdManager.h"
@@ -64,7 +65,7 @@ void PlayerMovement::onFrame() {
 
 void PlayerMovement::Distance() {
     if (isHit) return;
-    ++distanceTravelled;
+    distanceTravelled = saturatingAdd(distanceTravelled, 1);
     currentDistance->setText(labels::distance(distanceTravelled));
 }
 
@@ -87,7 +88,7 @@ void PlayerMovement::keepBestDistance() {
 }
 
 void PlayerMovement::updateCoins(int change) {
-    Score += change;
+    Score = saturatingAdd(Score, change);
     scoreText->setText(labels::coins(Score));
     saved::kCoins.write(store(), Score);
 }
@@ -169,7 +170,7 @@ void PlayerMovement::obstacleHit(const Contact& contact) {
         start(PopUpTextMinus100());
     }
     // Written from the start-up value every time, so a second contact writes the same number again.
-    saved::kCountForAd.write(store(), countForAd + 1);
+    saved::kCountForAd.write(store(), saturatingAdd(countForAd, 1));
     if (countForAd == kAdEvery) {
         saved::kCountForAd.write(store(), 1);
         log(showAdOnce);

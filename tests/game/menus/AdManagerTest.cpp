@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,14 @@ TEST_F(AdManagerTest, RewardedVideoWithNoStoredCoinsLeavesFifty) {
     ads().finishCurrent(AdResult::Finished);
     world.runFrame(0.1f);
     EXPECT_EQ(coins(), 50);
+}
+
+TEST_F(AdManagerTest, RewardedVideoStopsTheTotalAtTheLargestInteger) {
+    store_->writeInt("Coins", std::numeric_limits<int>::max());
+    startRewarded();
+    ads().finishCurrent(AdResult::Finished);
+    world.runFrame(0.1f);
+    EXPECT_EQ(coins(), std::numeric_limits<int>::max());
 }
 
 TEST_F(AdManagerTest, SkippedOrFailedRewardedVideoAndFinishedInterstitialPayNothingAndDoNotReload) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -337,6 +338,22 @@ TEST_F(PlayerMovementTest, CoinsAndMoneyAddAndSaveAtOnce) {
     trigger("Untagged");
     EXPECT_EQ(coins(), 61) << "other tags do nothing as triggers";
     EXPECT_TRUE(player().enabled());
+}
+
+TEST_F(PlayerMovementTest, CoinTotalAndAdCounterStopAtTheLargestInteger) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    store->writeInt("Coins", kMost);
+    store->writeString("MisteryBoxFirstTime", "Yes");
+    store->writeInt("CountForAd", kMost);
+    begin();
+    for (const char* pickup : {"Coin", "Money", "MisteryBox"}) {
+        trigger(pickup);
+        EXPECT_EQ(coins(), kMost) << pickup;
+    }
+    EXPECT_EQ(text("Score"), "Coins : " + std::to_string(kMost));
+    collide("Obstacle");
+    EXPECT_EQ(coins(), kMost - 100);
+    EXPECT_EQ(store->readInt("CountForAd", 0), kMost);
 }
 
 struct BoxCase {
