@@ -13,38 +13,6 @@
 
 namespace dash {
 
-CheckRules CheckRules::game() {
-    CheckRules rules;
-    rules.namedObjects = {{"GroundForwardMover", "Ground"},
-                          {"GroundForwardMover", "ObstacleManager"},
-                          {"IncreaseObstacleSpawner", "Ground"},
-                          {"IncreaseObstacleSpawner", "ObstacleManager"},
-                          {"AdManager", "BackgroundMusic"},
-                          {"EnemyFollow", "MainCharacter"},
-                          {"CollectMoney", "Coins"},
-                          {"CollectMoney", "Canvas"}};
-    rules.namedChildren = {{"SkinSetter", "LeftHand"}, {"SkinSetter", "RightHand"}};
-    rules.templateTags = {{"CoinManager", "coinTemplate", "Coin", ""},
-                          {"MoneyManager", "moneyTemplate", "Money", ""},
-                          {"MisteryBoxManager", "misteryBoxTemplate", "MisteryBox", ""},
-                          {"ShieldManager", "shieldTemplate", "Shield", ""},
-                          {"ObstacleManager", "obstacleTemplate", "Obstacle", ""},
-                          {"EnemySpawner", "EnemyTemplate", "Enemy", "BoxCollider"}};
-    for (int i = 0; i < 6; ++i)
-        rules.templateTags.push_back({"GiftManager", "giftTemplate" + std::to_string(i), "Gift", ""});
-    rules.navigation = {{"MainMenu", "PlayGame", 1},
-                        {"LoadMainMenuScene", "LoadNextScene", 1},
-                        {"MainMenuLoader", "MainMenuLoad", -1},
-                        {"LoadMainMenuScene", "LoadPreviousScene", -1}};
-    rules.hiddenAtStart = {{"EnemySpawner", "waveSign"}};
-    rules.assetFields = {{"SoundSource", "clip", "sounds"},
-                         {"Image", "picture", "pictures"},
-                         {"Look", "material", "materials"}};
-    rules.playClasses = {"PlayerMovement", "PlayerDie", "AdManager"};
-    rules.musicClass = "BackgroundMusicScript";
-    return rules;
-}
-
 namespace {
 
 using Json = nlohmann::json;
@@ -67,7 +35,7 @@ public:
         : contentDir_(contentDir), rules_(rules) {}
 
     std::vector<std::string> run() {
-        checkRuleFields();
+        checkRuleNames();
         readScenes();
         readAssets();
         for (std::size_t i = 0; i < scenes_.size(); ++i)
@@ -141,20 +109,43 @@ private:
         }
     }
 
-    /// A rule naming a field its class does not declare would silently check nothing.
-    void checkRuleFields() {
-        auto declared = [&](const std::string& className, const std::string& field) {
+    /// A rule naming a class or field that is not registered would silently check nothing.
+    void checkRuleNames() {
+        std::set<std::string, std::less<>> reported;
+        auto known = [&](const std::string& className) -> const ComponentClass* {
+            if (className.empty()) return nullptr;
             const ComponentClass* found = ComponentRegistry::instance().find(className);
+            if (!found && reported.insert(className).second)
+                faults_.push_back("checker: a rule names the class " + quotedText(className) +
+                                  ", which is not registered");
+            return found;
+        };
+        auto declared = [&](const std::string& className, const std::string& field) {
+            const ComponentClass* found = known(className);
             if (found && !found->field(field))
                 faults_.push_back("checker: " + className + " declares no field " + quotedText(field) +
                                   " to check");
         };
-        for (const auto& rule : rules_.templateTags)
+        for (const auto& rule : rules_.namedObjects)
+            known(rule.user);
+        for (const auto& rule : rules_.namedChildren)
+            known(rule.user);
+        for (const auto& rule : rules_.templateTags) {
             declared(rule.user, rule.field);
+            known(rule.carries);
+        }
+        for (const auto& rule : rules_.navigation)
+            if (const ComponentClass* found = known(rule.className);
+                found && !found->operation(rule.operation))
+                faults_.push_back("checker: " + rule.className + " declares no operation " +
+                                  quotedText(rule.operation) + " to check");
         for (const auto& rule : rules_.hiddenAtStart)
             declared(rule.user, rule.field);
         for (const auto& rule : rules_.assetFields)
             declared(rule.className, rule.field);
+        for (const std::string& className : rules_.playClasses)
+            known(className);
+        known(rules_.musicClass);
     }
 
     // ---------------------------------------------------------------- helpers

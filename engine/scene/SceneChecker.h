@@ -7,8 +7,9 @@
 
 namespace dash {
 
-/// What the game assumes of its scenes beyond what one file can say, as tables of class and field
-/// names: the checker looks classes up by name, so a rule for a class not linked in checks nothing.
+/// What a game assumes of its scenes beyond what one file can say, as tables of class and field
+/// names. The game builds these; the checker knows no game class, and a rule naming a class or
+/// field that is not registered is a fault of its own, never a rule that quietly checks nothing.
 struct CheckRules {
     /// A scene holding a `user` component must hold an active object named `object`, or keep a
     /// persistent one from an earlier scene.
@@ -56,17 +57,14 @@ struct CheckRules {
     std::vector<std::string> playClasses;
     /// The class of the music object, which must be created in a scene before every play scene.
     std::string musicClass;
-    /// String lists whose field names contain this are skin material arrays: one material per skin.
-    std::string materialArrayMarker = "aterial";
-    std::size_t materialArraySize = 21;
-
-    /// The rules of this game's behaviours.
-    static CheckRules game();
+    /// String lists whose field names contain this are material arrays of `materialArraySize`
+    /// entries; empty checks no array length.
+    std::string materialArrayMarker;
+    std::size_t materialArraySize = 0;
 };
 
 /// Checks `contentDir` (scenes/list.json, every scene file, assets.json when present) against
 /// `rules`: one line per fault, none when the content is sound.
-std::vector<std::string> checkContent(const std::filesystem::path& contentDir,
-                                      const CheckRules& rules = CheckRules::game());
+std::vector<std::string> checkContent(const std::filesystem::path& contentDir, const CheckRules& rules);
 
 }  // namespace dash

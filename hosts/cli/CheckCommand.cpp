@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "engine/scene/SceneChecker.h"
 #include "game/GameContent.h"
+#include "game/common/CheckRules.h"
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
 #include "hosts/headless/ContentDir.h"
@@ -22,7 +22,7 @@ int runCheckCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     if (!std::filesystem::is_directory(dir, ignored))
         throw UsageError("check: " + dir.string() + " is not a directory");
     (void)err;
-    const std::vector<std::string> faults = checkContent(dir);
+    const std::vector<std::string> faults = checkContent(dir, gameCheckRules());
     for (const std::string& fault : faults)
         out << fault << '\n';
     if (!faults.empty()) return 1;

@@ -13,8 +13,8 @@
 #include "engine/look/Camera.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ContentLoader.h"
-#include "engine/scene/SceneChecker.h"
 #include "engine/ui/TextLabel.h"
+#include "game/common/CheckRules.h"
 #include "game/runner/PlayerMovement.h"
 #include "hosts/headless/InputScript.h"
 #include "hosts/headless/Session.h"
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST(RunnerContent, CheckerAcceptsTheScenes) {
-    const std::vector<std::string> faults = checkContent(kContent);
+    const std::vector<std::string> faults = checkContent(kContent, gameCheckRules());
     EXPECT_TRUE(faults.empty()) << faults.front();
 }
 

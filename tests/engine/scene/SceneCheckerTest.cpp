@@ -59,6 +59,7 @@ CheckRules probeRules() {
     rules.assetFields = {{"SoundSource", "clip", "sounds"}};
     rules.playClasses = {"CheckProbePlay"};
     rules.musicClass = "CheckProbeMusic";
+    rules.materialArrayMarker = "Materials";
     rules.materialArraySize = 3;
     return rules;
 }
@@ -127,11 +128,15 @@ TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
     write("assets.json", R"({"sounds": ["coin"]})");
     CheckRules rules = probeRules();
     rules.templateTags.push_back({"CheckProbeSpawner", "shieldTemplate", "Shield", ""});
+    rules.namedObjects.push_back({"CheckProbeRetired", "Ground"});
+    rules.navigation.push_back({"CheckProbeMenu", "Sideways", 1});
 
     EXPECT_THAT(
         check(rules),
         testing::ElementsAre(
+            R"(checker: a rule names the class "CheckProbeRetired", which is not registered)",
             R"(checker: CheckProbeSpawner declares no field "shieldTemplate" to check)",
+            R"(checker: CheckProbeMenu declares no operation "Sideways" to check)",
             R"(Play.json: CheckProbeLooker looks up an object named "Ground", but it starts hidden (a lookup by name finds active objects only))",
             R"(Play.json: CheckProbePlay looks up an object named "Music", but the scene has none)",
             R"(Play.json: object 7 "Player": CheckProbeHands looks up its child "LeftHand", but it has none)",
