@@ -1,5 +1,7 @@
+#include <cctype>
 #include <cstdlib>
 #include <ostream>
+#include <stdexcept>
 
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
@@ -22,7 +24,32 @@ struct WindowRequest {
     long frames = -1;
     std::string dataDir;
     bool profile = false;
+    int width = 450;
+    int height = 800;
 };
+
+// "WxH" in pixels, each side from 100 to 8192.
+void parseSize(const std::string& option, const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    int w = 0, h = 0;
+    std::size_t usedW = 0, usedH = 0;
+    try {
+        if (x != std::string::npos) {
+            w = std::stoi(text.substr(0, x), &usedW);
+            h = std::stoi(text.substr(x + 1), &usedH);
+        }
+    } catch (const std::exception&) {
+        usedW = 0;
+    }
+    if (x == std::string::npos || usedW != x || usedH != text.size() - x - 1 || usedW == 0 || usedH == 0 ||
+        !std::isdigit(static_cast<unsigned char>(text[0])) ||
+        !std::isdigit(static_cast<unsigned char>(text[x + 1])))
+        throw UsageError(option + " expects WIDTHxHEIGHT in pixels, such as 1080x1920, got \"" + text + "\"");
+    if (w < 100 || h < 100 || w > 8192 || h > 8192)
+        throw UsageError(option + " sides must be 100 to 8192 pixels, got " + text);
+    width = w;
+    height = h;
+}
 
 WindowRequest readWindowRequest(Arguments& args) {
     WindowRequest request;
@@ -42,6 +69,8 @@ WindowRequest readWindowRequest(Arguments& args) {
             request.frames = parseCount(word, args.value(word));
         else if (word == "--data-dir")
             request.dataDir = args.value(word);
+        else if (word == "--size")
+            parseSize(word, args.value(word), request.width, request.height);
         else if (word == "--profile") {
             args.once(word);
             request.profile = true;
@@ -87,6 +116,8 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     options.frames = request.frames;
     options.dataDir = request.dataDir;
     options.profile = request.profile;
+    options.width = request.width;
+    options.height = request.height;
     return runDesktop(options);
 #else
     err << "dashfield: this build has no window; try `dashfield play --headless`\n";

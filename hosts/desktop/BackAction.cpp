@@ -15,10 +15,7 @@ BackOutcome goBack(World& world) {
             continue;
         if (button->click()) return BackOutcome::Clicked;
     }
-    if (world.sceneIndex() == 0) {
-        world.quit();
-        return BackOutcome::Quit;
-    }
+    if (world.sceneIndex() == 0) return BackOutcome::AskToQuit;
     return BackOutcome::Nothing;
 }
 

@@ -5,10 +5,10 @@ namespace dash {
 class World;
 
 /// What the way back (Escape, a phone's back key) did.
-enum class BackOutcome { Clicked, Quit, Nothing };
+enum class BackOutcome { Clicked, AskToQuit, Nothing };
 
 /// The screen's way back: clicks the first live, clickable button whose object name holds "Back" or
-/// "Menu"; on the opening scene (the main menu) without one, asks the game to quit.
+/// "Menu"; on the opening scene (the main menu) without one, the host asks the player whether to quit.
 BackOutcome goBack(World& world);
 
 }  // namespace dash

@@ -23,6 +23,7 @@
 #include "hosts/desktop/HostInput.h"
 #include "hosts/desktop/MixerOutput.h"
 #include "hosts/desktop/PictureCache.h"
+#include "hosts/desktop/QuitPrompt.h"
 #include "hosts/desktop/SceneRenderer.h"
 #include "hosts/desktop/Screenshot.h"
 #include "hosts/desktop/UiPainter.h"
@@ -85,7 +86,7 @@ public:
 
     int run() {
         std::string error;
-        if (!window_.open(error)) return fail(error);
+        if (!window_.open(options_.width, options_.height, error)) return fail(error);
         imgui_.emplace(window_, fonts_);
         if (!renderer_.init(error)) return fail(error);
         input_.open();
@@ -164,22 +165,42 @@ private:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);
+            window_.handle(event);
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
                 window_.toggleFullScreen();
+            if (quitPrompt_.isOpen()) {
+                answerQuitPrompt(event);
+                continue;
+            }
             // The way back runs inside the next frame, as a click would. Over an advertisement it
             // closes a rewarded video (a skip) and leaves a full-screen one to run out.
             if (input_.handle(event, world_))
-                world_.post([&world = world_] {
-                    SimulatedAds* ads = world.system<SimulatedAds>();
+                world_.post([this] {
+                    SimulatedAds* ads = world_.system<SimulatedAds>();
                     if (const ShowingAd* showing = ads ? ads->showing() : nullptr) {
                         if (showing->rewarded) ads->closeEarly();
                         return;
                     }
-                    goBack(world);
+                    if (goBack(world_) == BackOutcome::AskToQuit) quitPrompt_.open();
                 });
         }
         return running;
+    }
+
+    // While the question is up the game hears nothing: Escape (or a gamepad's back) stays, Enter leaves.
+    void answerQuitPrompt(const SDL_Event& event) {
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) quitPrompt_.close();
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) world_.quit();
+        }
+        if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                quitPrompt_.close();
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) world_.quit();
+        }
     }
 
     void drawUi() {
@@ -188,8 +209,9 @@ private:
         ImGui::NewFrame();
         const SimulatedAds* ads = world_.system<SimulatedAds>();
         const bool adOnScreen = ads && ads->showing();
-        painter_.draw(world_, !adOnScreen);
+        painter_.draw(world_, !adOnScreen && !quitPrompt_.isOpen());
         drawAdCard(world_, fonts_);
+        if (quitPrompt_.draw(fonts_) == QuitPrompt::Answer::Quit) world_.quit();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
@@ -207,6 +229,7 @@ private:
     HostInput input_;
     MixerOutput audio_;
     ViewShake shake_;
+    QuitPrompt quitPrompt_;
 };
 
 }  // namespace

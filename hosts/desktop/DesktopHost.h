@@ -15,6 +15,9 @@ struct DesktopOptions {
     double screenshotAt = -1;
     long frames = -1;
     std::filesystem::path dataDir;
+    /// The window's size in pixels at the start.
+    int width = 450;
+    int height = 800;
     /// Prints frame-time figures (median, 99th percentile, share of each part) at exit; DASH_PROFILE=1 too.
     bool profile = false;
 };

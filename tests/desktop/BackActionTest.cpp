@@ -41,7 +41,7 @@ protected:
     World world;
 };
 
-TEST_F(BackActionTest, MainMenuClosesItsOpenPanelFirstThenQuits) {
+TEST_F(BackActionTest, MainMenuClosesItsOpenPanelFirstThenAsksBeforeQuitting) {
     open(0, [](World& w) {
         Object& panel = w.create("SettingsPanel");
         addHidingButton(w, "BackButton", panel, &panel);
@@ -54,9 +54,9 @@ TEST_F(BackActionTest, MainMenuClosesItsOpenPanelFirstThenQuits) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(world.quitRequested());
 
-    // The back button went with its panel: now the way back leaves the game.
-    EXPECT_EQ(goBack(world), BackOutcome::Quit);
-    EXPECT_TRUE(world.quitRequested());
+    // The back button went with its panel: now the way back asks whether to leave the game.
+    EXPECT_EQ(goBack(world), BackOutcome::AskToQuit);
+    EXPECT_FALSE(world.quitRequested());
 }
 
 TEST_F(BackActionTest, PlaySceneTakesTheFirstLiveClickableMenuButton) {
