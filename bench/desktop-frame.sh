@@ -1,26 +1,48 @@
 #!/bin/sh
-# Frame time of the runner in the window host: 450x800 under Xvfb, Mesa's llvmpipe limited to two
-# cores (taskset -c 0,1 and LP_NUM_THREADS=2), vsync off. Prints the median and 99th percentile frame
-# time and the share spent in the simulation, our renderer and the UI (DASH_PROFILE=1).
-#   bench/desktop-frame.sh [BINARY] [FRAMES]      (defaults: build/release/dashfield, 1200)
+# Frame time of the runner in the window host under Xvfb, Mesa's llvmpipe limited to two cores
+# (taskset -c 0,1 and LP_NUM_THREADS=2), vsync off, steered from side to side so that the run is a
+# played one: pickups, crashes, restarts and the advertisement after the fourth crash.
+# Two passes: every frame timed as a player's (median, 99th percentile, worst), then a shorter one with
+# every frame split to show the share of the simulation, our renderer and the UI.
+#   bench/desktop-frame.sh [--size WxH] [--seconds S] [BINARY]
+#   (defaults: 450x800, 40 seconds of play, build/release/dashfield)
 set -eu
-binary=${1:-build/release/dashfield}
-frames=${2:-1200}
+size=450x800
+seconds=40
+binary=build/release/dashfield
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --size) size=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    -*) echo "desktop-frame: unknown option $1" >&2; exit 2 ;;
+    *) binary=$1; shift ;;
+  esac
+done
 for tool in xvfb-run taskset; do
   command -v "$tool" >/dev/null || { echo "desktop-frame: $tool is not installed" >&2; exit 2; }
 done
 [ -x "$binary" ] || { echo "desktop-frame: no program at $binary (build the release preset first)" >&2; exit 2; }
+width=${size%x*}
+height=${size#*x}
+# The virtual screen holds the whole window.
+screen_w=$(( width > 1280 ? width : 1280 ))
+screen_h=$(( height > 1024 ? height : 1024 ))
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Steer from side to side, so that the run is a played one: pickups, obstacles, restarts.
 : > "$scratch/input.txt"
 t=1
-while [ "$t" -lt 60 ]; do
+while [ "$t" -lt "$seconds" ]; do
   printf '%s tilt 0.35\n%s.5 tilt -0.35\n' "$t" "$t" >> "$scratch/input.txt"
   t=$((t + 1))
 done
 
-DASH_PROFILE=1 DASH_VSYNC=0 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
-  taskset -c 0,1 xvfb-run -a -s '-screen 0 1280x1024x24' \
-  "$binary" --scene Runner --data-dir "$scratch/data" --input "$scratch/input.txt" --frames "$frames"
+run() {
+  rm -rf "$scratch/data"
+  DASH_PROFILE=$1 DASH_VSYNC=0 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
+    taskset -c 0,1 xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" \
+    "$binary" --scene Runner --size "$size" --data-dir "$scratch/data" --input "$scratch/input.txt" \
+    --seconds "$2" | grep '^profile'
+}
+run 1 "$seconds"
+run split $(( seconds / 3 > 5 ? seconds / 3 : 5 ))

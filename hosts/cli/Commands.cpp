@@ -8,7 +8,8 @@ namespace dash {
 
 const char* usageText() {
     return R"(usage:
-  dashfield [--scene NAME] [--seed N] [--input FILE] [--screenshot FILE --at SECONDS] [--frames N] [--profile] [--size WxH] [--data-dir DIR]
+  dashfield [--scene NAME] [--seed N] [--input FILE] [--screenshot FILE --at SECONDS] [--frames N]
+            [--seconds S] [--profile] [--size WxH] [--data-dir DIR]
       the game in a window, from the main menu (or from scene NAME)
   dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot] [--input FILE]
                  [--trace FILE|-] [--data-dir DIR]

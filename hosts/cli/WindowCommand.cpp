@@ -22,6 +22,7 @@ struct WindowRequest {
     std::string screenshot;
     double screenshotAt = -1;
     long frames = -1;
+    double seconds = 0;
     std::string dataDir;
     bool profile = false;
     int width = 450;
@@ -67,6 +68,8 @@ WindowRequest readWindowRequest(Arguments& args) {
             request.screenshotAt = parseSeconds(word, args.value(word));
         else if (word == "--frames")
             request.frames = parseCount(word, args.value(word));
+        else if (word == "--seconds")
+            request.seconds = parseSeconds(word, args.value(word));
         else if (word == "--data-dir")
             request.dataDir = args.value(word);
         else if (word == "--size")
@@ -74,7 +77,7 @@ WindowRequest readWindowRequest(Arguments& args) {
         else if (word == "--profile") {
             args.once(word);
             request.profile = true;
-        } else if (word == "--headless" || word == "--seconds" || word == "--dt" || word == "--trace" ||
+        } else if (word == "--headless" || word == "--dt" || word == "--trace" ||
                    word == "--bot")
             throw UsageError(word + " belongs to `dashfield play --headless`");
         else if (isOption(word))
@@ -114,6 +117,7 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     options.screenshot = request.screenshot;
     options.screenshotAt = request.screenshotAt;
     options.frames = request.frames;
+    options.seconds = request.seconds;
     options.dataDir = request.dataDir;
     options.profile = request.profile;
     options.width = request.width;

@@ -41,9 +41,13 @@ namespace {
 constexpr float kMaxFrameSeconds = 1.f / 20.f;
 constexpr float kFirstFrameSeconds = 1.f / 60.f;
 
-bool profileWanted(const DesktopOptions& options) {
+// --profile or DASH_PROFILE=1 times every frame; DASH_PROFILE=split splits them to show each part's share.
+FrameProfile::Mode profileMode(const DesktopOptions& options) {
     const char* variable = std::getenv("DASH_PROFILE");
-    return options.profile || (variable && std::strcmp(variable, "0") != 0 && *variable != '\0');
+    const std::string value = variable ? variable : "";
+    if (value == "split") return FrameProfile::Mode::Split;
+    if (options.profile || (!value.empty() && value != "0")) return FrameProfile::Mode::Timed;
+    return FrameProfile::Mode::Off;
 }
 
 // ImGui's context and its two back ends, for as long as the window lives.
@@ -74,7 +78,7 @@ public:
 class DesktopGame {
 public:
     DesktopGame(const DesktopOptions& options, Session& session)
-        : options_(options), session_(session), world_(session.world()), profile_(profileWanted(options)) {}
+        : options_(options), session_(session), world_(session.world()), profile_(profileMode(options)) {}
 
     ~DesktopGame() {
         // The world outlives us: nothing of ours may be called from it afterwards.
@@ -142,6 +146,7 @@ public:
             profile_.mark(FrameProfile::Present);
             profile_.endFrame();
             if (options_.frames >= 0 && frames >= options_.frames) running = false;
+            if (options_.seconds > 0 && world_.unscaledTime() + 1e-6 >= options_.seconds) running = false;
             if (session_.quitRequested()) running = false;
         }
         if (profile_.enabled()) {

@@ -14,6 +14,8 @@ struct DesktopOptions {
     std::string screenshot;
     double screenshotAt = -1;
     long frames = -1;
+    /// Closes after this many seconds of play (0: no limit).
+    double seconds = 0;
     std::filesystem::path dataDir;
     /// The window's size in pixels at the start.
     int width = 450;

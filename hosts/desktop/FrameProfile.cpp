@@ -23,27 +23,26 @@ double percentile(std::vector<double> values, double share) {
 }  // namespace
 
 void FrameProfile::beginFrame() {
-    if (!enabled_) return;
+    if (!enabled()) return;
     frameStart_ = last_ = Clock::now();
     current_ = {};
 }
 
 void FrameProfile::mark(Part part) {
-    if (!enabled_) return;
+    if (!enabled()) return;
     const Clock::time_point now = Clock::now();
     current_.parts[static_cast<std::size_t>(part)] += millisecondsBetween(last_, now);
     last_ = now;
 }
 
 void FrameProfile::endFrame() {
-    if (!enabled_) return;
+    if (!enabled()) return;
     current_.total = millisecondsBetween(frameStart_, Clock::now());
-    current_.split = splitting();
     frames_.push_back(current_);
 }
 
 void FrameProfile::report(std::ostream& out, std::size_t warmUp) const {
-    if (!enabled_) return;
+    if (!enabled()) return;
     if (frames_.size() <= warmUp + 2) {
         out << "profile: " << frames_.size() << " frames, too few to measure (the first " << warmUp
             << " are warm-up)\n";
@@ -51,41 +50,35 @@ void FrameProfile::report(std::ostream& out, std::size_t warmUp) const {
     }
     std::vector<double> totals;
     std::array<double, kParts> sums{};
-    double splitSum = 0;
-    std::size_t splitFrames = 0;
+    double sum = 0;
     for (std::size_t i = warmUp; i < frames_.size(); ++i) {
         const Frame& frame = frames_[i];
-        if (!frame.split) {
-            totals.push_back(frame.total);
-            continue;
-        }
-        ++splitFrames;
-        splitSum += frame.total;
+        totals.push_back(frame.total);
+        sum += frame.total;
         for (std::size_t p = 0; p < sums.size(); ++p)
             sums[p] += frame.parts[p];
     }
-    double sum = 0;
-    for (double total : totals)
-        sum += total;
     const double median = percentile(totals, 0.5);
     char line[256];
     std::snprintf(line, sizeof line,
-                  "profile: %zu frames, frame time median %.2f ms (%.0f fps), p99 %.2f ms, mean %.2f ms\n",
-                  totals.size(), median, median > 0 ? 1000.0 / median : 0.0, percentile(totals, 0.99),
-                  sum / static_cast<double>(totals.size()));
+                  "profile: %zu frames%s, frame time median %.2f ms (%.0f fps), p99 %.2f ms, max %.2f ms, mean "
+                  "%.2f ms\n",
+                  totals.size(), splitting() ? " (split)" : "", median, median > 0 ? 1000.0 / median : 0.0,
+                  percentile(totals, 0.99), percentile(totals, 1.0), sum / static_cast<double>(totals.size()));
     out << line;
+    // Unsplit, the driver may do a part's work later (at the swap), so the shares say little: only split
+    // frames print them.
+    if (!splitting()) return;
     const char* names[kParts] = {"input", "simulation", "renderer", "ui", "present"};
     double accounted = 0;
-    std::snprintf(line, sizeof line, "profile: share of %zu split frames (%.2f ms each):", splitFrames,
-                  splitSum / static_cast<double>(splitFrames));
-    out << line;
+    out << "profile: share of each part:";
     for (std::size_t p = 0; p < sums.size(); ++p) {
         accounted += sums[p];
-        std::snprintf(line, sizeof line, " %s %.1f%% (%.2f ms)", names[p], 100.0 * sums[p] / splitSum,
-                      sums[p] / static_cast<double>(splitFrames));
+        std::snprintf(line, sizeof line, " %s %.1f%% (%.2f ms)", names[p], 100.0 * sums[p] / sum,
+                      sums[p] / static_cast<double>(totals.size()));
         out << line;
     }
-    std::snprintf(line, sizeof line, " other %.1f%%\n", 100.0 * (splitSum - accounted) / splitSum);
+    std::snprintf(line, sizeof line, " other %.1f%%\n", 100.0 * (sum - accounted) / sum);
     out << line;
 }
 

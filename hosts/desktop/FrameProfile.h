@@ -7,19 +7,20 @@
 
 namespace dash {
 
-/// Where the frames' time goes, for `--profile`. Every other frame is split: the host waits for the
-/// driver after each part (glFinish), so the parts' shares are true but the frame is a little longer.
-/// The frames in between run as a player's do and give the median and 99th percentile frame time.
+/// Where the frames' time goes, for `--profile`. Timed, every frame runs as a player's does and counts
+/// towards the median and 99th percentile. Split, every frame waits for the driver after each part
+/// (glFinish), so the parts' shares are true but each frame is a little longer than a player's.
 class FrameProfile {
 public:
     enum Part { Input, Simulation, Renderer, Ui, Present, kParts };
+    enum class Mode { Off, Timed, Split };
 
-    explicit FrameProfile(bool enabled) : enabled_(enabled) {}
-    bool enabled() const { return enabled_; }
+    explicit FrameProfile(Mode mode) : mode_(mode) {}
+    bool enabled() const { return mode_ != Mode::Off; }
     /// Starts a frame's clock.
     void beginFrame();
-    /// True when this frame is split: the host finishes the driver's work after each part.
-    bool splitting() const { return enabled_ && frames_.size() % 2 == 1; }
+    /// True when frames are split: the host finishes the driver's work after each part.
+    bool splitting() const { return mode_ == Mode::Split; }
     /// The time since the last mark belongs to `part`.
     void mark(Part part);
     /// Ends the frame.
@@ -32,10 +33,9 @@ private:
     struct Frame {
         std::array<double, kParts> parts{};
         double total = 0;
-        bool split = false;
     };
 
-    bool enabled_;
+    Mode mode_;
     Clock::time_point frameStart_{};
     Clock::time_point last_{};
     Frame current_{};

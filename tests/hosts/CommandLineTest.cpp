@@ -30,7 +30,7 @@ TEST(CommandLine, RefusesMalformedArgumentsWithTheReason) {
         {{"--size", "1080"}, "--size expects WIDTHxHEIGHT in pixels, such as 1080x1920, got \"1080\""},
         {{"--size", "1080x-5"}, "--size expects WIDTHxHEIGHT"},
         {{"--size", "60x9000"}, "--size sides must be 100 to 8192 pixels, got 60x9000"},
-        {{"--seconds", "3"}, "--seconds belongs to `dashfield play --headless`"},
+        {{"--dt", "0.1"}, "--dt belongs to `dashfield play --headless`"},
         {{"play"}, "play needs --headless"},
         {{"play", "--headless", "--fast"}, "unknown option --fast for play"},
         {{"play", "--headless", "extra"}, "unexpected word \"extra\""},
