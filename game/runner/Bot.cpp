@@ -35,7 +35,6 @@ constexpr float kJerkTilt = 1.f;
 constexpr float kSteerGain = 12.f;
 constexpr double kMenuPause = 0.5;
 // Mistakes: a lapse of attention (hands still) now and then, and more rarely a wild swerve to an edge.
-constexpr double kLapseEverySeconds = 75.0;
 constexpr double kLapseShortest = 0.5;
 constexpr double kLapseLongest = 1.8;
 constexpr double kSwerveEverySeconds = 1200.0;
@@ -101,9 +100,12 @@ bool trackKind(const std::string& tag, TrackThing::Kind& kind) {
 
 class RunnerBot final : public Bot {
 public:
-    explicit RunnerBot(std::uint32_t seed) : random_(seed) {
-        nextLapse_ = wait(kLapseEverySeconds);
-        nextSwerve_ = wait(kSwerveEverySeconds);
+    RunnerBot(std::uint32_t seed, BotSkill skill)
+        : random_(seed),
+          lapseEverySeconds_(60.0 / skill.lapsesPerMinute),
+          swerveEverySeconds_(kSwerveEverySeconds) {
+        nextLapse_ = wait(lapseEverySeconds_);
+        nextSwerve_ = wait(swerveEverySeconds_);
     }
 
     void beforeFrame(World& world) override {
@@ -139,7 +141,10 @@ private:
     // replay the same bot everywhere.
     double unit() { return static_cast<double>(random_()) / 4294967296.0; }
     double uniform(double low, double high) { return low + (high - low) * unit(); }
-    double wait(double mean) { return -mean * std::log(1.0 - unit()); }
+    double wait(double mean) {
+        if (!std::isfinite(mean)) return INFINITY;  // a bot that never lapses
+        return -mean * std::log(1.0 - unit());
+    }
 
     static PlayerMovement* findController(World& world) {
         for (Object* object : world.objects())
@@ -231,11 +236,11 @@ private:
         float input = 0.f;
         if (now >= nextLapse_) {
             lapseUntil_ = now + uniform(kLapseShortest, kLapseLongest);
-            nextLapse_ = lapseUntil_ + wait(kLapseEverySeconds);
+            nextLapse_ = lapseUntil_ + wait(lapseEverySeconds_);
         }
         if (now >= nextSwerve_) {
             swerveUntil_ = now + uniform(kSwerveShortest, kSwerveLongest);
-            nextSwerve_ = swerveUntil_ + wait(kSwerveEverySeconds);
+            nextSwerve_ = swerveUntil_ + wait(swerveEverySeconds_);
             swerveSign_ = body.transform().position().x >= 0.f ? 1.f : -1.f;
         }
         if (now < swerveUntil_) {
@@ -263,6 +268,8 @@ private:
     }
 
     std::mt19937 random_;
+    double lapseEverySeconds_;
+    double swerveEverySeconds_;
     ObjectRef player_;
     std::vector<Run> runs_;
     double lastTime_ = 0;
@@ -278,8 +285,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Bot> makeBot(World& /*world*/, std::uint32_t seed) {
-    return std::make_unique<RunnerBot>(seed);
+std::unique_ptr<Bot> makeBot(World& /*world*/, std::uint32_t seed, BotSkill skill) {
+    return std::make_unique<RunnerBot>(seed, skill);
 }
 
 }  // namespace dash

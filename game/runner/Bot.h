@@ -19,8 +19,15 @@ public:
     virtual std::string account() const = 0;
 };
 
+/// How well a bot plays.
+struct BotSkill {
+    /// Lapses of attention a minute (hands still for a moment; one in sixteen is a wild swerve instead);
+    /// 0 never lapses. The default is a fair player who lapses about once in 75 seconds.
+    double lapsesPerMinute = 0.8;
+};
+
 /// The runner bot: it heads for pickups and away from obstacles, and makes mistakes now and then
-/// (drawn from its own generator seeded with `seed`) so that runs end.
-std::unique_ptr<Bot> makeBot(World& world, std::uint32_t seed);
+/// (drawn from its own generator seeded with `seed`, as often as `skill` says) so that runs end.
+std::unique_ptr<Bot> makeBot(World& world, std::uint32_t seed, BotSkill skill = {});
 
 }  // namespace dash

@@ -72,6 +72,14 @@ double parseSeconds(std::string_view option, std::string_view text) {
     return *value;
 }
 
+double parseRate(std::string_view option, std::string_view text) {
+    const std::optional<double> value = parseNumber(text);
+    if (!value)
+        throw UsageError(std::string(option) + " expects a number of times a minute, got " + quoted(text));
+    if (*value < 0) throw UsageError(std::string(option) + " cannot be negative, got " + std::string(text));
+    return *value;
+}
+
 float parseFrameTime(std::string_view option, std::string_view text) {
     const std::optional<double> value = parseNumber(text);
     if (!value)

@@ -43,6 +43,8 @@ bool isOption(std::string_view word);
 std::uint32_t parseSeed(std::string_view option, std::string_view text);
 /// A finite number of seconds >= 0 for `option`.
 double parseSeconds(std::string_view option, std::string_view text);
+/// A finite number >= 0 of times a minute for `option`.
+double parseRate(std::string_view option, std::string_view text);
 /// A frame time in (0, 1] seconds for `option`.
 float parseFrameTime(std::string_view option, std::string_view text);
 /// A whole number >= 1 for `option`.

@@ -11,11 +11,12 @@ const char* usageText() {
   dashfield [--scene NAME] [--seed N] [--input FILE] [--screenshot FILE --at SECONDS] [--frames N]
             [--seconds S] [--profile] [--size WxH] [--data-dir DIR]
       the game in a window, from the main menu (or from scene NAME)
-  dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot] [--input FILE]
-                 [--trace FILE|-] [--data-dir DIR]
+  dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot [--bot-lapses N]]
+                 [--input FILE] [--trace FILE|-] [--data-dir DIR]
       the game without a window: fixed frame time (default 1/60 s) for S seconds (default 10),
-      scripted input, and an event trace of one JSON object per line ("-": standard output);
-      it plays on a fresh store of its own, not the player's, unless --data-dir names one
+      scripted input or the bot (lapsing N times a minute, default 0.8), and an event trace of one
+      JSON object per line ("-": standard output); it plays on a fresh store of its own, not the
+      player's, unless --data-dir names one
   dashfield settings list|get KEY|set KEY VALUE|reset [--data-dir DIR]
       read and edit the saved settings
   dashfield check [DIR]

@@ -9,6 +9,7 @@ namespace dash {
 int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     HeadlessOptions options;
     bool headless = false;
+    bool lapsesGiven = false;
     while (!args.done()) {
         const std::string word = args.take();
         if (word == "--headless") {
@@ -17,6 +18,9 @@ int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
         } else if (word == "--bot") {
             args.once(word);
             options.bot = true;
+        } else if (word == "--bot-lapses") {
+            options.botSkill.lapsesPerMinute = parseRate(word, args.value(word));
+            lapsesGiven = true;
         } else if (word == "--scene") {
             options.session.scene = args.value(word);
         } else if (word == "--seconds") {
@@ -38,6 +42,7 @@ int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
         }
     }
     if (!headless) throw UsageError("play needs --headless (the game in a window is plain `dashfield`)");
+    if (lapsesGiven && !options.bot) throw UsageError("--bot-lapses needs --bot: it says how the bot plays");
     // With the trace on standard output, the bot's account goes beside the errors instead.
     std::ostream& account = options.session.tracePath == "-" ? err : out;
     return runHeadless(options, account, err);

@@ -77,8 +77,8 @@ WindowRequest readWindowRequest(Arguments& args) {
         else if (word == "--profile") {
             args.once(word);
             request.profile = true;
-        } else if (word == "--headless" || word == "--dt" || word == "--trace" ||
-                   word == "--bot")
+        } else if (word == "--headless" || word == "--dt" || word == "--trace" || word == "--bot" ||
+                   word == "--bot-lapses")
             throw UsageError(word + " belongs to `dashfield play --headless`");
         else if (isOption(word))
             throw UsageError("unknown option " + word + " (see dashfield --help)");

@@ -73,7 +73,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (script) session->setScript(std::move(*script));
 
     // The bot has its own generator: the game's shared one stays the game's, so a seed replays both.
-    std::unique_ptr<Bot> bot = options.bot ? makeBot(session->world(), options.session.seed) : nullptr;
+    std::unique_ptr<Bot> bot =
+        options.bot ? makeBot(session->world(), options.session.seed, options.botSkill) : nullptr;
     const long long frames = framesFor(options.seconds, options.dt);
     for (long long i = 0; i < frames && !session->quitRequested(); ++i) {
         if (bot) bot->beforeFrame(session->world());

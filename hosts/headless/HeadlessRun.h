@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "game/runner/Bot.h"
 #include "hosts/headless/Session.h"
 
 namespace dash {
@@ -19,6 +20,7 @@ struct HeadlessOptions {
     std::filesystem::path inputFile;
     /// The bot plays, through the same inputs a player uses.
     bool bot = false;
+    BotSkill botSkill;
 };
 
 /// Runs the game headless and returns the exit code: 0 done, 1 the game could not run (messages on err),
