@@ -1,0 +1,56 @@
+#include "game/arena/EnemyHealth.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/arena/CoinArithmetic.h"
+#include "game/arena/GiftSpawner.h"
+#include "game/common/Tags.h"
+
+namespace dash {
+
+void EnemyHealth::onEnable() {
+    currentHealth = maxHealth;
+}
+
+void EnemyHealth::onStart() {
+    const Ref<SoundSource>* sounds[] = {&spawnSound1, &spawnSound2, &spawnSound3, &spawnSound4,
+                                        &spawnSound5, &spawnSound6, &spawnSound7};
+    (*sounds[random().range(1, 8) - 1])->play();
+    if (AnimationPlayer* player = object().get<AnimationPlayer>()) anim = Ref<AnimationPlayer>(*player);
+    health = kHits;
+}
+
+void EnemyHealth::ModifyHealth(int amount) {
+    currentHealth = arena::addSaturating(currentHealth, amount);
+    raiseHealthPct();
+}
+
+void EnemyHealth::raiseHealthPct() {
+    OnHealthPctChanged.raise(static_cast<float>(currentHealth) / static_cast<float>(maxHealth));
+}
+
+void EnemyHealth::onTriggerEntry(const Contact& contact) {
+    if (contact.otherTag != tags::kBullet) return;
+    currentHealth = arena::addSaturating(currentHealth, -kHitDamage);
+    raiseHealthPct();
+    health = arena::addSaturating(health, -1);
+    // Exactly zero: the hits that land while the enemy is dying take it below and start nothing.
+    if (health == 0) die();
+}
+
+void EnemyHealth::die() {
+    GiftSpawner* gifts = object().get<GiftSpawner>();
+    if (gifts) gifts->SpawnConfetti(object().transform().position());
+    start(DeathAni());
+}
+
+Routine EnemyHealth::DeathAni() {
+    deathSound->play();
+    anim->crossFade(DEATH);
+    co_await seconds(kDyingSeconds);
+    if (GiftSpawner* gifts = object().get<GiftSpawner>()) gifts->SpawnGift();
+    world().destroy(object());
+}
+
+}  // namespace dash

@@ -1,0 +1,22 @@
+#include "game/arena/Health.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/arena/CoinArithmetic.h"
+
+namespace dash {
+
+void Health::onEnable() {
+    currentHealth = maxHealth;
+}
+
+void Health::ModifyHealth(int amount) {
+    currentHealth = arena::addSaturating(currentHealth, amount);
+    OnHealthPctChanged.raise(static_cast<float>(currentHealth) / static_cast<float>(maxHealth));
+}
+
+void Health::onFrame() {
+    if (world().input().keyDown("space")) ModifyHealth(-kKeyDamage);
+}
+
+}  // namespace dash
