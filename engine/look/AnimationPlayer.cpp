@@ -24,7 +24,28 @@ glm::vec3 divideOrKeep(const glm::vec3& value, const glm::vec3& by) {
 }  // namespace
 
 AnimationPlayer::AnimationPlayer(const AnimationPlayer& other)
-    : Component(other), clip(other.clip), clips_(other.clips_) {}
+    : Component(other), clip(other.clip), clips(other.clips), clips_(other.clips_) {}
+
+AnimationLibrary& AnimationLibrary::instance() {
+    static AnimationLibrary library;
+    return library;
+}
+
+const AnimationClip* AnimationLibrary::find(std::string_view name) const {
+    const auto found = clips_.find(name);
+    return found == clips_.end() ? nullptr : &found->second;
+}
+
+void AnimationPlayer::takeNamedClips() {
+    for (const std::string& name : clips) {
+        if (indexOf(name) >= 0) continue;
+        if (const AnimationClip* found = AnimationLibrary::instance().find(name))
+            addClip(*found);
+        else if (attached())
+            world().log("animation player of " + object().name() + " names the unknown clip \"" + name +
+                        "\"");
+    }
+}
 
 void AnimationPlayer::addClip(AnimationClip animation) {
     std::stable_sort(animation.keys.begin(), animation.keys.end(),
@@ -95,6 +116,13 @@ AnimationPlayer::Pose AnimationPlayer::sample(const AnimationClip& animation, fl
 
 void AnimationPlayer::advance(float seconds) {
     if (current_ < 0 || !live_) return;
+    const AnimationClip& playing = clips_[static_cast<std::size_t>(current_)];
+    // A clip of no length or one followed by itself would hand over again and again.
+    if (!playing.loop && playing.length() > 0.f && !playing.next.empty() && playing.next != playing.name &&
+        currentTime_ + seconds >= playing.length() && indexOf(playing.next) >= 0) {
+        crossFade(playing.next, kDefaultFadeSeconds);
+        seconds = 0.f;  // the next clip starts from its beginning
+    }
     currentTime_ += seconds;
     previousTime_ += seconds;
     fadeElapsed_ += seconds;
@@ -135,6 +163,7 @@ void AnimationPlayer::onDetached() {
 
 void AnimationPlayer::onLiveChanged(bool live) {
     live_ = live;
+    if (live) takeNamedClips();
     if (live && current_ < 0 && !clip.empty()) crossFade(clip, 0.f);
 }
 

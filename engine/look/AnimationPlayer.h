@@ -10,31 +10,9 @@
 #include "engine/core/Colour.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
+#include "engine/look/AnimationClip.h"
 
 namespace dash {
-
-/// One pose of a clip at a time: offsets from the object's own placement, and optionally a colour.
-struct AnimationKey {
-    float time = 0.f;
-    /// Added to the local position.
-    glm::vec3 position{0.f};
-    /// Euler angles in degrees, turned in the object's own axes.
-    glm::vec3 rotation{0.f};
-    /// Multiplies the local scale.
-    glm::vec3 scale{1.f};
-    /// Given to the object's mesh renderer when set.
-    std::optional<Colour> colour;
-};
-
-/// A named list of keys in time order; the pose between two keys is blended linearly.
-struct AnimationClip {
-    std::string name;
-    std::vector<AnimationKey> keys;
-    bool loop = false;
-
-    /// The time of the last key.
-    float length() const { return keys.empty() ? 0.f : keys.back().time; }
-};
 
 /// Plays keyframed clips on its object and cross-fades between them by name, in game time.
 class AnimationPlayer : public Component {
@@ -44,8 +22,12 @@ class AnimationPlayer : public Component {
 
     /// The clip that plays when the object first goes live (empty: none).
     std::string clip;
+    /// Clips of the game's library (declared in scene files) that this player has, by name.
+    std::vector<std::string> clips;
 
-    static void describe(Fields<AnimationPlayer>& f) { f("clip", &AnimationPlayer::clip); }
+    static void describe(Fields<AnimationPlayer>& f) {
+        f("clip", &AnimationPlayer::clip)("clips", &AnimationPlayer::clips);
+    }
 
     AnimationPlayer() = default;
     /// A copy has the same clips and starting clip, and starts from the beginning.
@@ -77,6 +59,8 @@ private:
     static Pose sample(const AnimationClip& animation, float time);
     void apply(const Pose& pose);
     int indexOf(std::string_view name) const;
+    /// Adds the library clips named in `clips` that the player does not have yet.
+    void takeNamedClips();
 
     std::vector<AnimationClip> clips_;
     int current_ = -1;

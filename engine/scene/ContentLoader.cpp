@@ -131,9 +131,12 @@ std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, 
         scenes.push_back(std::make_shared<const SceneDescription>(std::move(*scene)));
     }
     // Materials are the project's: one declared in any scene is there for every scene from the start.
-    for (const auto& scene : scenes)
+    for (const auto& scene : scenes) {
         for (const Material& material : scene->materials)
             MaterialLibrary::instance().add(material);
+        for (const AnimationClip& clip : scene->animations)
+            AnimationLibrary::instance().add(clip);
+    }
     auto list = std::make_shared<SceneList>();
     for (const auto& scene : scenes)
         list->add(scene->name, [scene](World& world) { buildScene(*scene, world); });

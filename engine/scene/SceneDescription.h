@@ -11,6 +11,7 @@
 #include "engine/core/Colour.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/Value.h"
+#include "engine/look/AnimationClip.h"
 #include "engine/look/Material.h"
 
 namespace dash {
@@ -82,6 +83,8 @@ struct SceneDescription {
     /// The file it came from, for messages.
     std::string fileName;
     std::vector<Material> materials;
+    /// Animation clips the scene declares; like materials they belong to the whole game.
+    std::vector<AnimationClip> animations;
     std::vector<ObjectDescription> objects;
 };
 

@@ -199,11 +199,12 @@ public:
     SceneDescription parse(std::string_view text) {
         const Json root = readJson(text);
         if (!root.is_object()) fail("", "a scene file holds one JSON object, got " + shown(root));
-        onlyKeys(root, "", {"scene", "materials", "objects"});
+        onlyKeys(root, "", {"scene", "materials", "animations", "objects"});
         scene_.fileName = fileName_;
         scene_.name = requiredString(root, "scene", "");
         if (scene_.name.empty()) fail("", "\"scene\" must name the scene");
         if (const Json* materials = optional(root, "materials")) readMaterials(*materials);
+        if (const Json* animations = optional(root, "animations")) readAnimations(*animations);
         const Json* objects = optional(root, "objects");
         if (!objects || !objects->is_array()) fail("", "\"objects\" expects a list of objects");
         readIdentities(*objects);
@@ -289,6 +290,52 @@ private:
             if (optional(entry, "picture")) material.picture = requiredString(entry, "picture", where);
             scene_.materials.push_back(std::move(material));
         }
+    }
+
+    // ---------------------------------------------------------------- animations
+
+    void readAnimations(const Json& animations) {
+        if (!animations.is_array()) fail("", "\"animations\" expects a list, got " + shown(animations));
+        for (std::size_t i = 0; i < animations.size(); ++i) {
+            const Json& entry = animations[i];
+            std::string where = "animation " + indexText(i);
+            if (!entry.is_object()) fail(where, "expects an object, got " + shown(entry));
+            AnimationClip clip;
+            clip.name = requiredString(entry, "name", where);
+            where += " " + quotedText(clip.name);
+            onlyKeys(entry, where, {"name", "loop", "next", "keys"});
+            if (clip.name.empty()) fail(where, "\"name\" must not be empty");
+            for (const AnimationClip& earlier : scene_.animations)
+                if (earlier.name == clip.name) fail(where, "the scene declares this animation twice");
+            if (const Json* loop = optional(entry, "loop")) {
+                if (!loop->is_boolean()) fail(where, "\"loop\" expects true or false, got " + shown(*loop));
+                clip.loop = loop->get<bool>();
+            }
+            if (optional(entry, "next")) clip.next = requiredString(entry, "next", where);
+            const Json* keys = optional(entry, "keys");
+            if (!keys || !keys->is_array() || keys->empty()) fail(where, "\"keys\" expects a list of keys");
+            for (std::size_t k = 0; k < keys->size(); ++k)
+                clip.keys.push_back(readAnimationKey((*keys)[k], where + ": key " + indexText(k)));
+            for (std::size_t k = 1; k < clip.keys.size(); ++k)
+                if (clip.keys[k].time < clip.keys[k - 1].time)
+                    fail(where + ": key " + indexText(k), "\"time\" goes back");
+            scene_.animations.push_back(std::move(clip));
+        }
+    }
+
+    AnimationKey readAnimationKey(const Json& entry, const std::string& where) const {
+        if (!entry.is_object()) fail(where, "expects an object, got " + shown(entry));
+        onlyKeys(entry, where, {"time", "position", "rotation", "scale", "colour"});
+        AnimationKey key;
+        const auto time = readKey(entry, "time", where, "a number of seconds", asFloat);
+        if (!time || *time < 0.f) fail(where, "\"time\" expects a number of seconds, 0 or more");
+        key.time = *time;
+        if (auto position = readKey(entry, "position", where, "[x, y, z]", asVec3)) key.position = *position;
+        if (auto rotation = readKey(entry, "rotation", where, "[x, y, z] in degrees", asVec3))
+            key.rotation = *rotation;
+        if (auto scale = readKey(entry, "scale", where, "[x, y, z]", asVec3)) key.scale = *scale;
+        key.colour = readKey(entry, "colour", where, expectation(FieldKind::Colour), asColour);
+        return key;
     }
 
     // ---------------------------------------------------------------- objects
@@ -684,6 +731,8 @@ std::optional<SceneDescription> parseScene(std::string_view text, std::string_vi
 void buildScene(const SceneDescription& scene, World& world) {
     for (const Material& material : scene.materials)
         MaterialLibrary::instance().add(material);
+    for (const AnimationClip& clip : scene.animations)
+        AnimationLibrary::instance().add(clip);
     Built built;
     built.objects.reserve(scene.objects.size());
     built.components.resize(scene.objects.size());

@@ -1,8 +1,44 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace dash {
+
+namespace {
+
+/// Moves every held repeating button on once a frame, at the start of step 4 with the other input.
+class HeldButtons : public WorldSystem {
+public:
+    void update(World& world) override {
+        const float seconds = world.deltaTime();
+        // A click may destroy a button or let go of another: walk handles taken before any click.
+        const std::vector<Ref<Button>> held = held_;
+        for (const Ref<Button>& handle : held)
+            if (Button* button = handle.get()) button->holdFor(seconds);
+        std::erase_if(held_, [](const Ref<Button>& handle) {
+            const Button* button = handle.get();
+            return button == nullptr || !button->held();
+        });
+    }
+    void add(Button& button) { held_.push_back(Ref<Button>(button)); }
+
+private:
+    std::vector<Ref<Button>> held_;
+};
+
+HeldButtons& heldButtonsOf(World& world) {
+    if (auto* found = world.system<HeldButtons>()) return *found;
+    auto made = std::make_unique<HeldButtons>();
+    HeldButtons& system = *made;
+    world.addSystem(std::move(made));
+    return system;
+}
+
+}  // namespace
 
 bool Button::click() {
     if (!interactable || !enabled() || !attached() || !object().alive() || !object().activeInHierarchy())
@@ -12,6 +48,32 @@ bool Button::click() {
     for (const ClickBinding& binding : bindings)
         binding.invoke();
     return true;
+}
+
+void Button::setHeld(bool held) {
+    if (!(repeatSeconds > 0.f) || held == held_ || !attached()) return;
+    held_ = held;
+    if (!held) return;
+    heldFor_ = 0.f;
+    heldButtonsOf(world()).add(*this);
+    click();
+}
+
+void Button::holdFor(float seconds) {
+    if (!held_ || !(repeatSeconds > 0.f)) return;
+    heldFor_ += std::max(seconds, 0.f);
+    // A long hitch fires a few at most, never a burst of hundreds.
+    constexpr int kMostPerFrame = 4;
+    for (int fired = 0; heldFor_ >= repeatSeconds && fired < kMostPerFrame && held_; ++fired) {
+        heldFor_ -= repeatSeconds;
+        click();
+    }
+    heldFor_ = std::min(heldFor_, repeatSeconds);
+}
+
+void Button::onLiveChanged(bool live) {
+    // A button that goes away under the finger is no longer held when it comes back.
+    if (!live) held_ = false;
 }
 
 }  // namespace dash

@@ -16,16 +16,32 @@ class Button : public Widget {
     std::vector<ClickBinding> onClick;
     Colour colour{0.16f, 0.55f, 0.95f, 1.f};
     bool interactable = true;
+    /// 0: a press clicks once. Above 0: a press clicks at once and then every `repeatSeconds` of game
+    /// time for as long as the player holds the button down (a fire control).
+    float repeatSeconds = 0.f;
 
     static void describe(Fields<Button>& f) {
         f("label", &Button::label)("onClick", &Button::onClick)("colour", &Button::colour)(
-            "interactable", &Button::interactable);
+            "interactable", &Button::interactable)("repeatSeconds", &Button::repeatSeconds);
         describePlacement(f);
     }
 
     /// What a click does: every binding in order, if the button is live and interactable.
     /// Returns false when the click was refused.
     bool click();
+    /// The player puts a finger on a repeating button (true) or lifts it (false); the first press
+    /// clicks at once. A button that does not repeat ignores this and clicks on release as before.
+    void setHeld(bool held);
+    bool held() const { return held_; }
+    /// Moves a held repeating button on by `seconds` of game time, clicking as often as is due.
+    void holdFor(float seconds);
+
+protected:
+    void onLiveChanged(bool live) override;
+
+private:
+    bool held_ = false;
+    float heldFor_ = 0.f;
 };
 
 }  // namespace dash

@@ -145,6 +145,14 @@ void UiPainter::interact(World& world, Entry& entry) {
         if (!button.interactable) entry.hovered = entry.held = false;
         // Clicks join the world's next frame like every other input, and the handle survives a
         // binding that destroys the button.
+        if (button.repeatSeconds > 0.f) {
+            // A repeating control (the arena's fire button) fires while the finger stays on it.
+            if (entry.held != button.held())
+                world.post([handle = Ref<Button>(button), held = entry.held] {
+                    if (Button* target = handle.get()) target->setHeld(held);
+                });
+            return;
+        }
         if (released && button.interactable)
             world.post([handle = Ref<Button>(button)] {
                 if (Button* target = handle.get()) target->click();

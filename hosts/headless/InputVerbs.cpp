@@ -94,6 +94,27 @@ InputVerb click() {
         }};
 }
 
+/// `hold NAME` puts a finger on a repeating button, `release NAME` lifts it.
+InputVerb hold(bool held) {
+    return {[held](const std::vector<std::string>& args) -> std::optional<std::string> {
+                if (args.empty()) return std::string(held ? "hold" : "release") + " expects an object name";
+                return std::nullopt;
+            },
+            [held](World& world, const std::vector<std::string>& args) {
+                world.post([&world, held, name = joined(args)] {
+                    Object* object = world.find(name);
+                    Button* button = object ? object->get<Button>() : nullptr;
+                    if (button == nullptr)
+                        return world.log("input: " + std::string(held ? "hold " : "release ") + quoted(name) +
+                                         ", but no active object of that name has a button");
+                    if (!(button->repeatSeconds > 0.f))
+                        return world.log("input: " + std::string(held ? "hold " : "release ") + quoted(name) +
+                                         ", but it does not repeat (click it instead)");
+                    button->setHeld(held);
+                });
+            }};
+}
+
 InputVerb key() {
     return {[](const std::vector<std::string>& args) -> std::optional<std::string> {
                 if (args.empty()) return "key expects a key name (space, a, escape, ...)";
@@ -104,8 +125,9 @@ InputVerb key() {
 }
 
 struct Registry {
-    std::vector<std::pair<std::string, InputVerb>> verbs{
-        {"tilt", tilt()}, {"joystick", joystick()}, {"click", click()}, {"key", key()}};
+    std::vector<std::pair<std::string, InputVerb>> verbs{{"tilt", tilt()},     {"joystick", joystick()},
+                                                         {"click", click()},   {"key", key()},
+                                                         {"hold", hold(true)}, {"release", hold(false)}};
 };
 
 // A function-local static, so that modules may add verbs from their own static initialisers.

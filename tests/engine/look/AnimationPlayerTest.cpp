@@ -3,6 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/look/AnimationPlayer.h"
 #include "engine/look/Look.h"
+#include "engine/scene/SceneFile.h"
+#include "tests/engine/scene/SceneProbes.h"
 
 namespace dash {
 namespace {
@@ -24,7 +26,7 @@ AnimationKey colourAt(float time, Colour colour) {
 }
 
 AnimationClip rise(std::string name, float height, bool loop) {
-    return {std::move(name), {keyAt(0.f, 0.f), keyAt(1.f, height)}, loop};
+    return {std::move(name), {keyAt(0.f, 0.f), keyAt(1.f, height)}, loop, {}};
 }
 
 TEST(AnimationPlayer, CrossFadesBetweenClipsOnTopOfGameMoves) {
@@ -66,7 +68,7 @@ TEST(AnimationPlayer, ColourKeysTintTheRendererAndCopiesStartAfresh) {
     Object& gift = world.create("Gift");
     auto& renderer = gift.add<Look>();
     auto& player = gift.add<AnimationPlayer>();
-    player.addClip({"Flash", {colourAt(0.f, Colour::black()), colourAt(1.f, Colour::green())}, false});
+    player.addClip({"Flash", {colourAt(0.f, Colour::black()), colourAt(1.f, Colour::green())}, false, {}});
     player.crossFade("Flash", 0.f);
     for (int i = 0; i < 30; ++i)
         world.runFrame(kFrame);
@@ -76,6 +78,41 @@ TEST(AnimationPlayer, ColourKeysTintTheRendererAndCopiesStartAfresh) {
     EXPECT_EQ(copy.get<AnimationPlayer>()->playing(), "");
     copy.get<AnimationPlayer>()->crossFade("Flash", 0.f);
     EXPECT_EQ(copy.get<Look>()->colour, Colour::black());
+}
+
+TEST(AnimationPlayer, ClipsDeclaredInASceneFileAreTakenByNameAndHandOverWhenTheyEnd) {
+    World world;
+    test::loadInto(world, test::parseOrFail(R"({
+      "scene": "Clips",
+      "animations": [
+        {"name": "TestArrive", "next": "TestRun", "keys": [{"time": 0, "scale": [0.1, 0.1, 0.1]}, {"time": 0.5}]},
+        {"name": "TestRun", "loop": true, "keys": [{"time": 0}, {"time": 0.2, "position": [0, 0.2, 0]}, {"time": 0.4}]}
+      ],
+      "objects": [ {"id": 1, "name": "Model", "components": [
+        {"class": "AnimationPlayer", "fields": {"clip": "TestArrive", "clips": ["TestArrive", "TestRun", "TestNone"]}}]} ]
+    })"));
+    world.runFrame(kFrame);
+    Object& model = *test::objectNamed(world, "Model");
+    auto& player = *model.get<AnimationPlayer>();
+    EXPECT_EQ(player.playing(), "TestArrive");
+    EXPECT_LT(model.transform().localScale().x, 0.2f);
+    for (int i = 0; i < 36; ++i)
+        world.runFrame(kFrame);
+    EXPECT_EQ(player.playing(), "TestRun");
+    for (int i = 0; i < 60; ++i)
+        world.runFrame(kFrame);
+    EXPECT_NEAR(model.transform().localScale().x, 1.f, 1e-4f);
+    bool reported = false;
+    for (const std::string& line : world.logLines())
+        reported = reported || line == "animation player of Model names the unknown clip \"TestNone\"";
+    EXPECT_TRUE(reported);
+
+    std::string error;
+    EXPECT_FALSE(
+        parseScene(R"({"scene": "S", "animations": [{"name": "A", "keys": [{"time": 1}, {"time": 0.5}]}],
+        "objects": []})",
+                   "s.json", error));
+    EXPECT_EQ(error, R"(s.json: animation 0 "A": key 1: "time" goes back)");
 }
 
 }  // namespace
