@@ -6,9 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/TextLabel.h"
-#include "game/arena/CoinArithmetic.h"
 #include "game/common/Labels.h"
 #include "game/common/ObjectNames.h"
+#include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/Tags.h"
 
@@ -32,7 +32,7 @@ void CollectMoney::onTriggerEntry(const Contact& contact) {
     colelctMoneySound->play();
     addOnce = false;
     // The total of this moment: other money and the arena's coin loss may have changed it since start-up.
-    score = arena::addSaturating(saved::kCoins.read(store()), amounToAdd);
+    score = saturatingAdd(saved::kCoins.read(store()), amounToAdd);
     if (Object* label = scoreText.get())
         if (TextLabel* text = label->get<TextLabel>()) text->setText(labels::coins(score));
     saved::kCoins.write(store(), score);

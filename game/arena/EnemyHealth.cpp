@@ -3,8 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/arena/CoinArithmetic.h"
 #include "game/arena/GiftSpawner.h"
+#include "game/common/Saturating.h"
 #include "game/common/Tags.h"
 
 namespace dash {
@@ -22,7 +22,7 @@ void EnemyHealth::onStart() {
 }
 
 void EnemyHealth::ModifyHealth(int amount) {
-    currentHealth = arena::addSaturating(currentHealth, amount);
+    currentHealth = saturatingAdd(currentHealth, amount);
     raiseHealthPct();
 }
 
@@ -32,9 +32,9 @@ void EnemyHealth::raiseHealthPct() {
 
 void EnemyHealth::onTriggerEntry(const Contact& contact) {
     if (contact.otherTag != tags::kBullet) return;
-    currentHealth = arena::addSaturating(currentHealth, -kHitDamage);
+    currentHealth = saturatingAdd(currentHealth, -kHitDamage);
     raiseHealthPct();
-    health = arena::addSaturating(health, -1);
+    health = saturatingAdd(health, -1);
     // Exactly zero: the hits that land while the enemy is dying take it below and start nothing.
     if (health == 0) die();
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/arena/CoinArithmetic.h"
+#include "game/common/Saturating.h"
 
 namespace dash {
 
@@ -11,7 +11,7 @@ void Health::onEnable() {
 }
 
 void Health::ModifyHealth(int amount) {
-    currentHealth = arena::addSaturating(currentHealth, amount);
+    currentHealth = saturatingAdd(currentHealth, amount);
     OnHealthPctChanged.raise(static_cast<float>(currentHealth) / static_cast<float>(maxHealth));
 }
 

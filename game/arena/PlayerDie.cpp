@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/arena/CoinArithmetic.h"
+#include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/Tags.h"
 #include "game/menus/AdManager.h"
@@ -25,14 +25,14 @@ void PlayerDie::onCollisionEntry(const Contact& contact) {
     if (score > kLossThreshold && !lostMoneyOnce) {
         loseMoneyText.object().setActive(true);
         lostMoneyOnce = true;
-        score -= kLoss;
+        score = saturatingAdd(score, -kLoss);
     }
     saved::kCoins.write(store(), score);
     start(GameOver());
 }
 
 void PlayerDie::countGameOver() {
-    saved::kCountForAdGame2.write(store(), arena::addSaturating(countForAd, 1));
+    saved::kCountForAdGame2.write(store(), saturatingAdd(countForAd, 1));
     log(countForAd);
     if (countForAd == kAdEvery) {
         adPlaying = true;
