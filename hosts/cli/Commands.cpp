@@ -9,8 +9,9 @@ namespace dash {
 const char* usageText() {
     return R"(usage:
   dashfield [--scene NAME] [--seed N] [--input FILE] [--screenshot FILE --at SECONDS] [--frames N]
-            [--seconds S] [--profile] [--size WxH] [--data-dir DIR]
-      the game in a window, from the main menu (or from scene NAME)
+            [--seconds S] [--profile] [--size WxH] [--data-dir DIR] [--trace FILE|-] [--record FILE]
+      the game in a window, from the main menu (or from scene NAME); --record writes the run as
+      an input script that play --headless --input replays to the same trace
   dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot [--bot-lapses N]]
                  [--input FILE] [--trace FILE|-] [--data-dir DIR]
       the game without a window: fixed frame time (default 1/60 s) for S seconds (default 10),

@@ -12,6 +12,9 @@ int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     bool lapsesGiven = false;
     while (!args.done()) {
         const std::string word = args.take();
+        if (options.shapingOption.empty() && (word == "--seed" || word == "--scene" || word == "--dt" ||
+                                              word == "--seconds" || word == "--data-dir" || word == "--bot"))
+            options.shapingOption = word;
         if (word == "--headless") {
             args.once(word);
             headless = true;

@@ -6,6 +6,7 @@
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
 #include "hosts/headless/InputScript.h"
+#include "hosts/headless/Recording.h"
 
 #ifdef DASH_HAS_DESKTOP
 #include "hosts/desktop/DesktopHost.h"
@@ -24,6 +25,8 @@ struct WindowRequest {
     long frames = -1;
     double seconds = 0;
     std::string dataDir;
+    std::string tracePath;
+    std::string recordFile;
     bool profile = false;
     int width = 450;
     int height = 800;
@@ -74,11 +77,14 @@ WindowRequest readWindowRequest(Arguments& args) {
             request.dataDir = args.value(word);
         else if (word == "--size")
             parseSize(word, args.value(word), request.width, request.height);
+        else if (word == "--trace")
+            request.tracePath = args.value(word);
+        else if (word == "--record")
+            request.recordFile = args.value(word);
         else if (word == "--profile") {
             args.once(word);
             request.profile = true;
-        } else if (word == "--headless" || word == "--dt" || word == "--trace" || word == "--bot" ||
-                   word == "--bot-lapses")
+        } else if (word == "--headless" || word == "--dt" || word == "--bot" || word == "--bot-lapses")
             throw UsageError(word + " belongs to `dashfield play --headless`");
         else if (isOption(word))
             throw UsageError("unknown option " + word + " (see dashfield --help)");
@@ -100,7 +106,13 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     if (!request.inputFile.empty()) {
         // A malformed script is refused before a window opens.
         std::string error;
-        if (!InputScript::load(request.inputFile, error)) throw UsageError(error);
+        const std::optional<InputScript> script = InputScript::load(request.inputFile, error);
+        if (!script) throw UsageError(error);
+        // A window cannot keep to another run's frame times.
+        if (Recording::describes(*script))
+            throw UsageError(request.inputFile +
+                             " is a recording: replay it with `dashfield play --headless --input " +
+                             request.inputFile + "`");
     }
 #ifdef DASH_HAS_DESKTOP
     const char* display = std::getenv("DISPLAY");
@@ -122,6 +134,8 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     options.profile = request.profile;
     options.width = request.width;
     options.height = request.height;
+    options.tracePath = request.tracePath;
+    options.recordFile = request.recordFile;
     return runDesktop(options);
 #else
     err << "dashfield: this build has no window; try `dashfield play --headless`\n";

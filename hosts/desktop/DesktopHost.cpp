@@ -31,6 +31,7 @@
 #include "hosts/desktop/ViewShake.h"
 #include "hosts/headless/ContentDir.h"
 #include "hosts/headless/InputScript.h"
+#include "hosts/headless/ScriptRecorder.h"
 #include "hosts/headless/Session.h"
 
 namespace dash {
@@ -254,18 +255,39 @@ int runDesktop(const DesktopOptions& options) {
     sessionOptions.scene = options.scene;
     sessionOptions.seed = options.seed;
     sessionOptions.dataDir = options.dataDir;
+    sessionOptions.tracePath = options.tracePath;
     std::unique_ptr<Session> session = Session::open(sessionOptions, error);
     if (!session) {
         std::cerr << "dashfield: " << error << '\n';
         return 1;
     }
     session->setScript(std::move(script));
+    std::unique_ptr<ScriptRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder = ScriptRecorder::open(options.recordFile, error);
+        if (!recorder) {
+            std::cerr << "dashfield: " << error << '\n';
+            return 1;
+        }
+        // Before the first frame: the store as the run finds it.
+        recorder->header(options.seed, options.scene, session->store().list());
+        session->setRecorder(recorder.get());
+    }
     int status = 0;
     {
         DesktopGame game(options, *session);
         status = game.run();
     }
     session->finish();
+    session->setRecorder(nullptr);
+    if (recorder && !recorder->failure().empty()) {
+        std::cerr << "dashfield: " << recorder->failure() << '\n';
+        status = 1;
+    }
+    if (!session->traceFailure().empty()) {
+        std::cerr << "dashfield: " << session->traceFailure() << '\n';
+        status = 1;
+    }
     session.reset();
     SDL_Quit();
     return status;

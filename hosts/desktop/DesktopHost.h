@@ -20,6 +20,10 @@ struct DesktopOptions {
     /// The window's size in pixels at the start.
     int width = 450;
     int height = 800;
+    /// Empty: no trace; "-": standard output; else a file (the same trace as a headless run's).
+    std::string tracePath;
+    /// Empty: no recording; else where the run is written as a script that replays it headless.
+    std::string recordFile;
     /// Prints frame-time figures (median, 99th percentile, share of each part) at exit; DASH_PROFILE=1 too.
     bool profile = false;
 };

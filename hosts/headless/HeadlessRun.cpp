@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "game/runner/Bot.h"
+#include "hosts/headless/Recording.h"
 
 namespace dash {
 
@@ -56,6 +57,20 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             return 2;
         }
     }
+    std::optional<Recording> recording;
+    if (script && Recording::describes(*script)) {
+        recording = Recording::read(*script, options.inputFile.string(), error);
+        if (!recording) {
+            err << "dashfield: " << error << '\n';
+            return 2;
+        }
+        if (!options.shapingOption.empty()) {
+            err << "dashfield: " << options.inputFile.string()
+                << " is a recording: it brings its own seed, start scene, store and frame times, so "
+                << options.shapingOption << " cannot go with it\n";
+            return 2;
+        }
+    }
     SessionOptions sessionOptions = options.session;
     ScratchDataDir scratch;
     if (sessionOptions.dataDir.empty()) {
@@ -64,6 +79,14 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
             return 1;
         }
         sessionOptions.dataDir = scratch.path();
+    }
+    if (recording) {
+        sessionOptions.seed = recording->seed;
+        sessionOptions.scene = recording->scene;
+        if (!recording->restoreStore(sessionOptions.dataDir, error)) {
+            err << "dashfield: " << error << '\n';
+            return 1;
+        }
     }
     std::unique_ptr<Session> session = Session::open(sessionOptions, error);
     if (!session) {
@@ -75,10 +98,16 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     // The bot has its own generator: the game's shared one stays the game's, so a seed replays both.
     std::unique_ptr<Bot> bot =
         options.bot ? makeBot(session->world(), options.session.seed, options.botSkill) : nullptr;
-    const long long frames = framesFor(options.seconds, options.dt);
-    for (long long i = 0; i < frames && !session->quitRequested(); ++i) {
-        if (bot) bot->beforeFrame(session->world());
-        session->frame(options.dt);
+    if (recording) {
+        // The window's own frame times, one by one: the same frames see the same inputs.
+        for (std::size_t i = 0; i < recording->frameTimes.size() && !session->quitRequested(); ++i)
+            session->frame(recording->frameTimes[i]);
+    } else {
+        const long long frames = framesFor(options.seconds, options.dt);
+        for (long long i = 0; i < frames && !session->quitRequested(); ++i) {
+            if (bot) bot->beforeFrame(session->world());
+            session->frame(options.dt);
+        }
     }
     session->finish();
     if (bot) out << bot->account();

@@ -21,6 +21,9 @@ struct HeadlessOptions {
     /// The bot plays, through the same inputs a player uses.
     bool bot = false;
     BotSkill botSkill;
+    /// The first option given of those that a recording brings itself (--seed, --scene, --dt, --seconds,
+    /// --data-dir, --bot); an input file that is a recording refuses it.
+    std::string shapingOption;
 };
 
 /// Runs the game headless and returns the exit code: 0 done, 1 the game could not run (messages on err),

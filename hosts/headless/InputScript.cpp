@@ -93,11 +93,12 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file, 
     return parse(text.str(), file.string(), error);
 }
 
-void InputScript::applyDue(World& world, double time) {
+void InputScript::applyDue(World& world, double time, const std::function<void(const InputLine&)>& applied) {
     while (next_ < lines_.size() && lines_[next_].time <= time) {
         const InputLine& line = lines_[next_++];
         if (const InputVerb* verb = InputVerbs::find(line.verb); verb != nullptr && verb->apply)
             verb->apply(world, line.args);
+        if (applied) applied(line);
     }
 }
 

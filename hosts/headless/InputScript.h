@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,8 @@ public:
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
 
     const std::vector<InputLine>& lines() const { return lines_; }
-    /// Applies, in order, every line not applied yet whose time is at most `time`.
-    void applyDue(World& world, double time);
+    /// Applies, in order, every line not applied yet whose time is at most `time`; `applied` hears each.
+    void applyDue(World& world, double time, const std::function<void(const InputLine&)>& applied = {});
     /// True once every line has been applied.
     bool done() const { return next_ >= lines_.size(); }
 

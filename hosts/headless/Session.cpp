@@ -7,6 +7,7 @@
 #include "engine/store/DataDir.h"
 #include "game/GameContent.h"
 #include "hosts/headless/ContentDir.h"
+#include "hosts/headless/ScriptRecorder.h"
 #include "hosts/headless/TraceWriter.h"
 
 namespace dash {
@@ -101,8 +102,16 @@ Session::~Session() {
     world_.reset();
 }
 
+void Session::noteHostInput(std::string_view verb, const std::vector<std::string>& args) {
+    if (recorder_) recorder_->input(verb, args);
+}
+
 void Session::frame(float dt) {
-    script_.applyDue(*world_, world_->unscaledTime() + static_cast<double>(dt) + kScriptSlack);
+    const double end = world_->unscaledTime() + static_cast<double>(dt);
+    if (recorder_) recorder_->frame(end, dt);
+    script_.applyDue(*world_, end + kScriptSlack, [this, end](const InputLine& line) {
+        if (recorder_) recorder_->scripted(end, line.verb, line.args);
+    });
     world_->runFrame(dt);
     if (!startScene_.empty()) {
         world_->loadScene(startScene_);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/store/SqliteStore.h"
@@ -14,6 +16,7 @@
 namespace dash {
 
 class SceneList;
+class ScriptRecorder;
 class TraceWriter;
 
 /// What a session starts with.
@@ -44,6 +47,11 @@ public:
     SqliteStore& store() { return *store_; }
     /// Replaces the scripted input; its times count from the session's start.
     void setScript(InputScript script) { script_ = std::move(script); }
+    /// Writes the frame and every input that acts in it to `recorder` (null: stops); it must outlive the
+    /// session's frames.
+    void setRecorder(ScriptRecorder* recorder) { recorder_ = recorder; }
+    /// A host's input, applied to the world by the host for the next frame: recorded with that frame.
+    void noteHostInput(std::string_view verb, const std::vector<std::string>& args);
     /// Applies script lines due by the end of this frame, then runs one frame of dt seconds.
     void frame(float dt);
     bool quitRequested() const { return world_->quitRequested(); }
@@ -63,6 +71,7 @@ private:
     std::unique_ptr<SqliteStore> store_;
     std::unique_ptr<World> world_;
     InputScript script_;
+    ScriptRecorder* recorder_ = nullptr;
     std::string startScene_;
     bool finished_ = false;
 };
