@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Assert.h"
+#include "engine/core/StandIn.h"
 #include "engine/core/World.h"
 
 namespace dash {
@@ -109,10 +110,7 @@ Object& reportDeadObject(World* world, std::string_view what, bool alreadyReport
         world->log(message);
     else if (!alreadyReported)
         reportWithoutWorld(message);
-    // A fresh stand-in each time: whatever the caller does to it is thrown away.
-    static thread_local std::unique_ptr<Object> standIn;
-    standIn = std::make_unique<Object>(nullptr, "(gone)");
-    return *standIn;
+    return freshStandIn<Object>(nullptr, "(gone)");
 }
 
 Component* findComponent(const ObjectRef& object, ComponentId id) {

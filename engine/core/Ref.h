@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/ObjectRef.h"
+#include "engine/core/StandIn.h"
 
 namespace dash {
 
@@ -47,12 +48,11 @@ public:
     /// The component, or nullptr when it (or its object) is gone.
     T* get() const { return static_cast<T*>(resolve()); }
     bool alive() const { return get() != nullptr; }
-    /// The component; a dead handle is reported in the log and yields a detached stand-in.
+    /// The component; a dead handle is reported in the log and yields a fresh detached stand-in.
     T& operator*() const {
         if (T* component = get()) return *component;
         detail::reportDeadComponent(*this, T::kClassName);
-        static thread_local T standIn;
-        return standIn;
+        return detail::freshStandIn<T>();
     }
     T* operator->() const { return &**this; }
     /// The carrying object (a stand-in when gone).

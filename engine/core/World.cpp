@@ -37,15 +37,13 @@ World::World() : input_(std::make_unique<Input>()) {
 World::~World() {
     // Routines refer to behaviours: end them before any object goes.
     scheduler_.clear();
-    // The application is closing: behaviours hear of their end (class-wide handles let go here),
-    // while every object and system still exists.
+    // The world is ending: every behaviour that was created hears of its end, those destroyed this
+    // frame and not yet freed included, while every object and system still exists.
     const std::vector<Object*> everything = order_;
-    for (Object* object : everything) {
-        if (object->destroyed_) continue;
+    for (Object* object : everything)
         for (const auto& component : object->components_)
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->created_)
                 behaviour->onDestroy();
-    }
     for (Object* object : everything) {
         if (object->destroyed_) continue;
         for (const auto& component : object->components_)
@@ -270,16 +268,25 @@ void World::free(Object& object) {
 void World::refreshLive(Object& root) {
     if (building_ > 0) return;
     forEachInTree(root, [this](Object& object) {
-        const bool objectLive = !object.destroyed_ && object.activeInHierarchy();
-        // Index loop: a hook may add components to this very object.
-        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        // Index loops: a hook may add components to this very object. The object's creation hooks
+        // all run before any of its parts comes alive, and a creation hook may destroy or hide it
+        // (a copy that removes itself at creation), so liveness is read again after them.
+        for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+            if (behaviour && !behaviour->created_ && object.activeInHierarchy()) {
+                behaviour->created_ = true;
+                behaviour->onCreate();
+            }
+        }
+        for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
+            const bool objectLive = object.activeInHierarchy();
             Component& component = *object.components_[i];
             auto* behaviour = dynamic_cast<Behaviour*>(&component);
             if (!behaviour) {
                 component.onLiveChanged(objectLive && component.enabled_);
                 continue;
             }
-            if (objectLive && !behaviour->created_) {
+            if (objectLive && !behaviour->created_) {  // added by another's hook just now
                 behaviour->created_ = true;
                 behaviour->onCreate();
             }
@@ -498,6 +505,23 @@ bool World::firstDeadUse(const ObjectRef& target, ComponentId component) {
     const std::uint64_t key = (static_cast<std::uint64_t>(target.index()) << 40) ^
                               (static_cast<std::uint64_t>(target.generation()) << 20) ^ component;
     return reportedDead_.insert(key).second;
+}
+
+Component* World::instance(std::string_view className) const {
+    for (const auto& [name, handle] : instances_)
+        if (name == className) return detail::findComponent(handle.objectRef(), handle.componentId());
+    return nullptr;
+}
+
+void World::setInstance(std::string_view className, Component* component) {
+    const ComponentRefBase handle =
+        component ? ComponentRefBase(component->object().ref(), component->id()) : ComponentRefBase();
+    for (auto& [name, kept] : instances_)
+        if (name == className) {
+            kept = handle;
+            return;
+        }
+    instances_.emplace_back(std::string(className), handle);
 }
 
 void World::addSystem(std::unique_ptr<WorldSystem> system) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Trace.h"
 
@@ -113,6 +114,12 @@ public:
             if (auto* match = dynamic_cast<T*>(entry.get())) return match;
         return nullptr;
     }
+    /// The single instance a behaviour class keeps for this world (the music that outlives scene
+    /// loads), under the class's name. It belongs to the world: another world never sees it, and a
+    /// destroyed instance counts as none.
+    Component* instance(std::string_view className) const;
+    /// Sets (or, with nullptr, clears) the single instance of `className`.
+    void setInstance(std::string_view className, Component* component);
     /// Set by a vibration handler of the host (rumble); the trace records it either way.
     void setVibrationHandler(std::function<void()> handler) { vibrationHandler_ = std::move(handler); }
     /// Where sound sources send their plays; without one the game is silent.
@@ -180,6 +187,7 @@ private:
     EventSink* sink_ = nullptr;
     std::vector<std::string> logLines_;
     std::unordered_set<std::uint64_t> reportedDead_;
+    std::vector<std::pair<std::string, ComponentRefBase>> instances_;
     std::function<void()> vibrationHandler_;
     AudioOutput* audioOutput_ = nullptr;
 };

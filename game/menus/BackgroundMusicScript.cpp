@@ -5,22 +5,23 @@
 
 namespace dash {
 
-BackgroundMusicScript* BackgroundMusicScript::Instance() {
-    return instance.get();
+BackgroundMusicScript* BackgroundMusicScript::Instance(const World& world) {
+    return static_cast<BackgroundMusicScript*>(world.instance(kClassName));
 }
 
 void BackgroundMusicScript::onCreate() {
-    // A handle, not a pointer: a destroyed first copy counts as absent, so a later one takes over.
-    if (BackgroundMusicScript* current = instance.get(); current && current != this) {
+    // The world keeps a handle, not a pointer: a destroyed first copy counts as absent, so a later
+    // one takes over.
+    if (BackgroundMusicScript* current = Instance(world()); current && current != this) {
         world().destroy(object());
         return;
     }
-    instance = Ref<BackgroundMusicScript>(*this);
+    world().setInstance(kClassName, this);
     world().persist(object());
 }
 
 void BackgroundMusicScript::onDestroy() {
-    if (instance.get() == this) instance = {};
+    if (Instance(world()) == this) world().setInstance(kClassName, nullptr);
 }
 
 }  // namespace dash

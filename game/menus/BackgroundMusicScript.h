@@ -8,15 +8,13 @@ namespace dash {
 class BackgroundMusicScript : public Behaviour {
     DASH_COMPONENT(BackgroundMusicScript, Behaviour)
 
-    /// The one music behaviour that survives scene loads, or nullptr.
-    static BackgroundMusicScript* Instance();
+    /// The one music behaviour of `world` that survives scene loads, or nullptr. The instance
+    /// belongs to its world, so a new world starts without one.
+    static BackgroundMusicScript* Instance(const World& world);
 
 protected:
     void onCreate() override;
     void onDestroy() override;
-
-private:
-    inline static Ref<BackgroundMusicScript> instance;
 };
 
 }  // namespace dash

@@ -5,7 +5,8 @@
 
 namespace dash {
 
-/// Drives a sound source's volume from a control; the volume is not saved.
+/// Drives a sound source's volume from a control; the volume is not saved. When that source is
+/// gone (the menu's own music copy, which removes itself on later visits) it drives the music that plays.
 class ChangeVolume : public Behaviour {
     DASH_COMPONENT(ChangeVolume, Behaviour)
 

@@ -53,7 +53,7 @@ TEST_F(PhysicsContacts, TriggersReportEntriesAndLetBodiesPass) {
     auto& gateLog = gate.add<PhysicsContactLog>();
     Object& coin = bodyAt(world, "Coin", {0.f, 6.f, 0.f});
     auto& coinLog = coin.add<PhysicsContactLog>();
-    // A trigger that no rigid body carries still sees a static collider it is moved into.
+    // A trigger that no rigid body carries meets only colliders that a rigid body carries.
     Object& marker = boxAt(world, "Marker", {10.f, 5.f, 0.f}, {1.f, 1.f, 1.f}, true);
     auto& markerLog = marker.add<PhysicsContactLog>();
 
@@ -68,9 +68,17 @@ TEST_F(PhysicsContacts, TriggersReportEntriesAndLetBodiesPass) {
 
     marker.transform().setPosition({5.f, 0.5f, 0.f});  // game code puts it into the ground
     runSeconds(world, 0.1f);
-    ASSERT_EQ(markerLog.heard.size(), 1u);
-    EXPECT_TRUE(markerLog.heard[0].trigger);
-    EXPECT_EQ(markerLog.heard[0].contact.otherTag, "Ground");
+    EXPECT_TRUE(markerLog.heard.empty()) << "neither has a rigid body";
+    EXPECT_EQ(groundLog.heard.size(), 1u) << "the coin's landing only";
+
+    Object& pusher = boxAt(world, "Pusher", {-5.f, 3.f, 0.f}, {1.f, 1.f, 1.f}, true);
+    pusher.add<RigidBody>().setKinematic(true);  // moved by game code, but a rigid body carries it
+    runSeconds(world, 0.1f);
+    pusher.transform().setPosition({-5.f, 0.5f, 0.f});
+    runSeconds(world, 0.1f);
+    ASSERT_EQ(groundLog.heard.size(), 2u);
+    EXPECT_TRUE(groundLog.heard[1].trigger);
+    EXPECT_EQ(groundLog.heard[1].contact.otherTag, "Pusher");
 }
 
 TEST_F(PhysicsContacts, SwitchedOffColliderHasNoContacts) {

@@ -104,7 +104,7 @@ TEST_F(Settings, VolumeFollowsTheControlAndStartsAgainAtTheDefault) {
 
 TEST_F(Settings, OneMusicObjectSurvivesReloadsAndLaterCopiesRemoveThemselves) {
     open();
-    const ObjectRef first = BackgroundMusicScript::Instance()->object().ref();
+    const ObjectRef first = BackgroundMusicScript::Instance(world)->object().ref();
     for (int reload = 0; reload < 3; ++reload)
         open();
     int musicObjects = 0;
@@ -112,18 +112,44 @@ TEST_F(Settings, OneMusicObjectSurvivesReloadsAndLaterCopiesRemoveThemselves) {
         if (object->name() == "BackgroundMusic") ++musicObjects;
     EXPECT_EQ(musicObjects, 1);
     EXPECT_TRUE(first.alive());
-    EXPECT_EQ(BackgroundMusicScript::Instance()->object().ref(), first);
+    EXPECT_EQ(BackgroundMusicScript::Instance(world)->object().ref(), first);
     EXPECT_EQ(world.find("BackgroundMusic"), first.get());
 }
 
 TEST_F(Settings, ADestroyedMusicObjectLetsTheNextCopyTakeOver) {
     open();
-    world.destroy(BackgroundMusicScript::Instance()->object());
+    world.destroy(BackgroundMusicScript::Instance(world)->object());
     world.runFrame(1.f / 60.f);
-    EXPECT_EQ(BackgroundMusicScript::Instance(), nullptr);
+    EXPECT_EQ(BackgroundMusicScript::Instance(world), nullptr);
     open();
-    ASSERT_NE(BackgroundMusicScript::Instance(), nullptr);
-    EXPECT_TRUE(BackgroundMusicScript::Instance()->object().persistent());
+    ASSERT_NE(BackgroundMusicScript::Instance(world), nullptr);
+    EXPECT_TRUE(BackgroundMusicScript::Instance(world)->object().persistent());
+}
+
+TEST_F(Settings, EachWorldKeepsItsOwnMusic) {
+    open();
+    // A second game in the same process (a test, a replay) has music of its own.
+    World other;
+    other.create("BackgroundMusic").add<BackgroundMusicScript>();
+    other.runFrame(1.f / 60.f);
+    ASSERT_NE(BackgroundMusicScript::Instance(other), nullptr);
+    EXPECT_NE(BackgroundMusicScript::Instance(other), BackgroundMusicScript::Instance(world));
+    EXPECT_TRUE(BackgroundMusicScript::Instance(other)->object().persistent());
+}
+
+TEST(MusicWorld, AWorldThatEndsWithItsMusicDestroyedLeavesNothingBehind) {
+    {
+        World first;
+        Object& music = first.create("BackgroundMusic");
+        music.add<BackgroundMusicScript>();
+        first.runFrame(1.f / 60.f);
+        first.destroy(music);  // destroyed, not yet freed, when the world ends
+    }
+    World next;
+    next.create("BackgroundMusic").add<BackgroundMusicScript>();
+    next.runFrame(1.f / 60.f);
+    ASSERT_NE(BackgroundMusicScript::Instance(next), nullptr);
+    EXPECT_TRUE(next.find("BackgroundMusic")->persistent());
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Object.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/ui/Button.h"
+#include "hosts/headless/Session.h"
+#include "tests/support/TempDir.h"
+
+namespace dash {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+const std::filesystem::path kContent = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+
+// The main menu holds the music and its volume control; every visit after the first brings a copy of
+// the music object that removes itself at creation.
+class MenuMusic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        SessionOptions options;
+        options.scenes = loadContent(kContent, error);
+        ASSERT_TRUE(options.scenes) << error;
+        options.dataDir = dir.path();
+        session = Session::open(options, error);
+        ASSERT_TRUE(session) << error;
+        frames(2);
+        ASSERT_EQ(world().sceneName(), "MainMenu");
+    }
+    World& world() { return session->world(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            session->frame(kDt);
+    }
+    void visit(const char* scene) {
+        world().loadScene(scene);
+        frames(2);
+        ASSERT_EQ(world().sceneName(), scene);
+    }
+    std::int64_t plays() const {
+        const auto found = session->eventCounts().find("sound.play");
+        return found == session->eventCounts().end() ? 0 : found->second;
+    }
+    SoundSource& music() { return *world().find("BackgroundMusic")->get<SoundSource>(); }
+    /// Clicks the shown button of that name as a player would; false when there is none to click.
+    bool click(std::string_view name) {
+        Object* object = world().find(name);
+        Button* button = object ? object->get<Button>() : nullptr;
+        return button && button->click();
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(MenuMusic, LaterVisitsStartNoSecondMusic) {
+    const ObjectRef first = world().find("BackgroundMusic")->ref();
+    EXPECT_EQ(plays(), 1) << "the music starts once, with the first menu";
+    for (int round = 0; round < 2; ++round) {
+        visit("Runner");
+        const std::int64_t before = plays();
+        visit("MainMenu");
+        EXPECT_EQ(plays(), before) << "the menu's own copy removes itself and starts nothing";
+    }
+    EXPECT_EQ(world().find("BackgroundMusic")->ref(), first);
+}
+
+TEST_F(MenuMusic, TheVolumeControlMovesTheMusicThatPlaysOnEveryVisit) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            visit("Runner");
+            visit("MainMenu");
+        }
+        ASSERT_TRUE(click("SettingsButton"));
+        frames(1);
+        EXPECT_FLOAT_EQ(music().volume(), 0.05f) << "each visit starts the control again at its default";
+        ASSERT_TRUE(click("VolumeHighButton"));
+        frames(1);
+        EXPECT_FLOAT_EQ(music().volume(), 0.8f);
+    }
+    for (const std::string& line : world().logLines())
+        EXPECT_EQ(line.find("missing or destroyed"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace dash
