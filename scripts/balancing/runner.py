@@ -1,8 +1,7 @@
 """The runner's figures for one game, from its trace and the bot's account."""
 
-import json
-
-from balancing import economy
+from balancing import figures
+from balancing.scene import SceneFile
 from balancing.trace import Trace, read_account
 
 ENDINGS = {
@@ -12,16 +11,6 @@ ENDINGS = {
     "a scene reload": "reload",
     "cut off": "cut off",
 }
-
-
-def carriers(scene_file, component):
-    """Names of the objects of a scene file that carry `component`."""
-    scene = json.load(open(scene_file, encoding="utf-8"))
-    return {
-        item.get("name", "")
-        for item in scene["objects"]
-        if any(part.get("class") == component for part in item.get("components", []))
-    }
 
 
 def obstacle_intervals(trace, scene, speed_ups):
@@ -44,29 +33,9 @@ def obstacle_intervals(trace, scene, speed_ups):
 
 def game_figures(game, scene_file):
     trace = Trace(game.trace)
-    runs = read_account(game.account)
-    series = trace.coin_totals()
-    hours = trace.minutes / 60.0
-    requests = trace.ad_requests()
-    return {
-        "mode": game.mode,
-        "skill": game.skill.name,
-        "seed": game.seed,
-        "minutes": trace.minutes,
-        "coins_final": series[-1][1],
-        "coins_per_minute": series[-1][1] / trace.minutes if trace.minutes else 0.0,
-        "scene_starts": len(trace.scene_starts(game.scene)),
-        "runs": [
-            {
-                "seconds": run["seconds"],
-                "ending": ENDINGS.get(run["ending"], run["ending"]),
-                "coins": run["fields"].get("coins", 0),
-            }
-            for run in runs
-        ],
-        "ad_requests": requests,
-        "ad_per_hour": {placement: count / hours for placement, count in requests.items()} if hours else {},
-        "obstacle_intervals": obstacle_intervals(trace, game.scene, carriers(scene_file, "IncreaseObstacleSpawner")),
-        "coin_series": series,
-        "afford": {name: list(value) for name, value in economy.time_to_afford(series, trace.minutes).items()},
-    }
+    runs = [{"seconds": run["seconds"], "ending": ENDINGS.get(run["ending"], run["ending"]),
+             "coins": run["fields"].get("coins", 0)} for run in read_account(game.account)]
+    result = figures.game_figures(game, trace, runs)
+    speed_ups = SceneFile(scene_file).carriers("IncreaseObstacleSpawner")
+    result["obstacle_intervals"] = obstacle_intervals(trace, game.scene, speed_ups)
+    return result

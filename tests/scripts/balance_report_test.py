@@ -73,14 +73,15 @@ class BalanceReport(unittest.TestCase):
                     if e["event"] == "ad.request":
                         requests[e["placement"]] = requests.get(e["placement"], 0) + 1
                 self.assertEqual(game["ad_requests"], requests)
-                # Every run the bot accounts for began with a load of the mode's scene.
-                account = (folder / "account.txt").read_text(encoding="utf-8").splitlines()
-                self.assertEqual(len(game["runs"]), len(account))
+                # Every run began with a load of the mode's scene.
                 loads = [e for e in lines if e["event"] == "scene.load" and e["name"] != "MainMenu"]
                 self.assertEqual(game["scene_starts"], len(loads))
-                self.assertEqual(len(account), len(loads))
-                for run, line in zip(game["runs"], account):
-                    self.assertIn(f"after {run['seconds']:.1f} s", line)
+                self.assertEqual(len(game["runs"]), len(loads))
+                if game["mode"] == "runner":  # the runner's runs are the bot's account of them
+                    account = (folder / "account.txt").read_text(encoding="utf-8").splitlines()
+                    self.assertEqual(len(account), len(loads))
+                    for run, line in zip(game["runs"], account):
+                        self.assertIn(f"after {run['seconds']:.1f} s", line)
 
     def test_summary_is_made_of_the_games(self):
         for mode, rows in self.figures["summary"].items():
