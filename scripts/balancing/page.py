@@ -23,7 +23,7 @@ def summary_table(rows_by_mode):
     tiers = [name for name, _ in economy.TIERS]
     head = ("<tr><th>mode, player</th><th>games × minutes</th><th>coins/min</th><th>median run</th>"
             "<th>interstitials/h</th><th>rewarded/h</th>"
-            + "".join(f"<th>{html.escape(tier)}</th>" for tier in tiers) + "</tr>")
+            + "".join(f"<th>to afford {html.escape(tier)}</th>" for tier in tiers) + "</tr>")
     body = []
     for mode, rows in rows_by_mode.items():
         for row in rows:

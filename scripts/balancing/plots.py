@@ -149,3 +149,26 @@ def lines_over_time(series_by_skill, xlabel, ylabel):
     axes.legend()
     return png(figure)
 
+
+
+def stacked_bars(values_by_row, parts, xlabel):
+    """values_by_row[row][part] as one horizontal bar a row, parts side by side; negative parts go left."""
+    figure, axes = plt.subplots(figsize=(WIDTH, HEIGHT))
+    palette = ["#27AE60", "#F1C40F", "#8E44AD", "#2E86C1", "#C0392B", "#7F8C8D"]
+    rows = list(values_by_row)
+    for row, name in enumerate(rows):
+        right, left = 0.0, 0.0
+        for index, part in enumerate(parts):
+            value = values_by_row[name].get(part, 0.0)
+            start = right if value >= 0 else left + value
+            axes.barh(row, abs(value), left=start, color=palette[index % len(palette)],
+                      label=part if row == 0 else None)
+            if value >= 0:
+                right += value
+            else:
+                left += value
+    axes.axvline(0, color="#333333", linewidth=0.8)
+    axes.set_yticks(range(len(rows)), rows)
+    axes.set_xlabel(xlabel)
+    axes.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.22), ncol=len(parts))
+    return png(figure)

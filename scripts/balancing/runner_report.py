@@ -36,7 +36,24 @@ def interval_section(grouped):
 
 
 
+def income_section(grouped):
+    rates = {}
+    for skill, group in grouped.items():
+        minutes = sum(game["minutes"] for game in group)
+        rates[skill] = {}
+        for game in group:
+            for source, amount in game["income"].items():
+                rates[skill][source] = rates[skill].get(source, 0.0) + amount / minutes
+    parts = sorted({source for values in rates.values() for source in values},
+                   key=lambda source: -max(abs(values.get(source, 0.0)) for values in rates.values()))
+    reading = "; ".join(f"{skill}: " + ", ".join(f"{source} {values[source]:+.0f}" for source in parts
+                                                 if source in values) + " coins a minute"
+                        for skill, values in rates.items())
+    picture = plots.stacked_bars(rates, parts, "coins a minute of play, by where they came from")
+    return ("Where the coins come from", picture, reading + ".")
+
+
 def sections(games):
     grouped = by_skill(games)
-    return [coins_section(grouped), runs_section(grouped), interval_section(grouped), ads_section(grouped),
-            total_section(grouped), afford_section(grouped)]
+    return [coins_section(grouped), income_section(grouped), runs_section(grouped), interval_section(grouped),
+            ads_section(grouped), total_section(grouped), afford_section(grouped)]

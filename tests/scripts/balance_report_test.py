@@ -77,6 +77,8 @@ class BalanceReport(unittest.TestCase):
                 loads = [e for e in lines if e["event"] == "scene.load" and e["name"] != "MainMenu"]
                 self.assertEqual(game["scene_starts"], len(loads))
                 self.assertEqual(len(game["runs"]), len(loads))
+                if game["mode"] == "runner":  # every coin is put down to one source
+                    self.assertEqual(sum(game["income"].values()), game["coins_final"])
                 if game["mode"] == "runner":  # the runner's runs are the bot's account of them
                     account = (folder / "account.txt").read_text(encoding="utf-8").splitlines()
                     self.assertEqual(len(account), len(loads))
