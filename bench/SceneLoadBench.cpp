@@ -171,9 +171,9 @@ void loadContentScene(benchmark::State& state, const std::string& name) {
 // One benchmark per listed content scene, named after it.
 [[maybe_unused]] const bool kContentScenesRegistered = [] {
     std::string error;
-    const auto names = readSceneList(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
-    if (names)
-        for (const std::string& name : *names)
+    const auto order = readSceneList(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
+    if (order)
+        for (const std::string& name : order->names)
             benchmark::RegisterBenchmark(("BM_LoadContentScene/" + name).c_str(), loadContentScene, name)
                 ->Unit(benchmark::kMillisecond);
     return true;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Colour.h"
 #include "engine/core/ComponentClass.h"
@@ -62,6 +65,24 @@ public:
             info.refClass = std::string(detail::IsRef<M>::Target::kClassName);
         info.address = [member](Component& component) -> void* {
             return &(static_cast<C&>(static_cast<T&>(component)).*member);
+        };
+        target_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    /// Declares element `index` of an array member as a field of its own, for classes that hold a
+    /// table of like references named from data (one field per row).
+    template <class M, std::size_t N, class C>
+    requires std::is_base_of_v<C, T> Fields& operator()(std::string name, std::array<M, N> C::*member,
+                                                        std::size_t index) {
+        DASH_ASSERT(index < N, "array field index out of range: declare only the rows the array holds");
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = kindOf<M>();
+        if constexpr (detail::IsRef<M>::value)
+            info.refClass = std::string(detail::IsRef<M>::Target::kClassName);
+        info.address = [member, index](Component& component) -> void* {
+            return &(static_cast<C&>(static_cast<T&>(component)).*member)[index];
         };
         target_.fields.push_back(std::move(info));
         return *this;

@@ -1,5 +1,6 @@
 #include "engine/scene/ContentLoader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -64,8 +65,7 @@ bool readContentFile(const std::filesystem::path& file, std::string& text, std::
     return true;
 }
 
-std::optional<std::vector<std::string>> readSceneList(const std::filesystem::path& contentDir,
-                                                      std::string& error) {
+std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir, std::string& error) {
     std::string text;
     if (!readContentFile(scenesDir(contentDir) / kListFile, text, error)) return std::nullopt;
     const std::string where = std::string(kListFile) + ": ";
@@ -75,8 +75,10 @@ std::optional<std::vector<std::string>> readSceneList(const std::filesystem::pat
         return std::nullopt;
     }
     const auto scenes = list.is_object() ? list.find("scenes") : list.end();
-    if (!list.is_object() || scenes == list.end() || !scenes->is_array() || list.size() != 1) {
-        error = where + "expects {\"scenes\": [\"FirstScene\", ...]}";
+    const auto opening = list.is_object() ? list.find("opening") : list.end();
+    const std::size_t keys = 1 + (opening != list.end() ? 1 : 0);
+    if (!list.is_object() || scenes == list.end() || !scenes->is_array() || list.size() != keys) {
+        error = where + "expects {\"scenes\": [\"FirstScene\", ...], \"opening\": \"FirstScene\"}";
         return std::nullopt;
     }
     std::vector<std::string> names;
@@ -100,7 +102,18 @@ std::optional<std::vector<std::string>> readSceneList(const std::filesystem::pat
         error = where + "the list names no scene";
         return std::nullopt;
     }
-    return names;
+    SceneOrder order{std::move(names), 0};
+    if (opening == list.end()) return order;
+    const auto named = opening->is_string()
+                           ? std::find(order.names.begin(), order.names.end(), opening->get<std::string>())
+                           : order.names.end();
+    if (named == order.names.end()) {
+        error = where + "\"opening\" must name a listed scene, got " +
+                (opening->is_string() ? quotedName(opening->get<std::string>()) : opening->type_name());
+        return std::nullopt;
+    }
+    order.opening = static_cast<int>(named - order.names.begin());
+    return order;
 }
 
 std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir,
@@ -122,10 +135,10 @@ std::optional<SceneDescription> readSceneFile(const std::filesystem::path& conte
 }
 
 std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, std::string& error) {
-    const auto names = readSceneList(contentDir, error);
-    if (!names) return nullptr;
+    const auto order = readSceneList(contentDir, error);
+    if (!order) return nullptr;
     std::vector<std::shared_ptr<const SceneDescription>> scenes;
-    for (const std::string& name : *names) {
+    for (const std::string& name : order->names) {
         auto scene = readSceneFile(contentDir, name, error);
         if (!scene) return nullptr;
         scenes.push_back(std::make_shared<const SceneDescription>(std::move(*scene)));
@@ -140,6 +153,7 @@ std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, 
     auto list = std::make_shared<SceneList>();
     for (const auto& scene : scenes)
         list->add(scene->name, [scene](World& world) { buildScene(*scene, world); });
+    list->setOpening(order->opening);
     error.clear();
     return list;
 }

@@ -14,9 +14,15 @@ namespace dash {
 /// Reads a whole content file (at most a few megabytes); on failure says why in `error`.
 bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error);
 
-/// The scene names of `contentDir`/scenes/list.json in build order, or nothing with a one-line `error`.
-std::optional<std::vector<std::string>> readSceneList(const std::filesystem::path& contentDir,
-                                                      std::string& error);
+/// What scenes/list.json says: the scenes in build order and the one the game opens with.
+struct SceneOrder {
+    std::vector<std::string> names;
+    /// The build index of the opening scene ("opening" in the file; the first scene when not given).
+    int opening = 0;
+};
+
+/// The scene list of `contentDir`/scenes/list.json, or nothing with a one-line `error`.
+std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir, std::string& error);
 
 /// Reads and checks `contentDir`/scenes/<name>.json, whose "scene" must be `name`.
 std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir,

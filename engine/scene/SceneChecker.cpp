@@ -49,13 +49,14 @@ private:
 
     void readScenes() {
         std::string error;
-        auto names = readSceneList(contentDir_, error);
-        listed_ = names.has_value();
-        if (!names) {
+        auto order = readSceneList(contentDir_, error);
+        listed_ = order.has_value();
+        if (!order) {
             faults_.push_back(error);
-            names = unlistedScenes();
+            order = SceneOrder{unlistedScenes(), 0};
         }
-        for (const std::string& name : *names) {
+        opening_ = order->opening;
+        for (const std::string& name : order->names) {
             Scene scene{name, readSceneFile(contentDir_, name, error)};
             if (!scene.description) faults_.push_back(error);
             scenes_.push_back(std::move(scene));
@@ -404,6 +405,7 @@ private:
     const CheckRules& rules_;
     std::vector<Scene> scenes_;
     bool listed_ = false;
+    int opening_ = 0;
     AssetNames assets_;
     std::vector<std::string> faults_;
 };

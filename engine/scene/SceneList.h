@@ -29,10 +29,14 @@ public:
         return -1;
     }
     bool contains(int index) const { return index >= 0 && index < size(); }
+    /// The build index of the scene the game opens with (the main menu), 0 unless set.
+    int opening() const { return opening_; }
+    void setOpening(int index) { opening_ = index; }
     const Entry& at(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
 
 private:
     std::vector<Entry> entries_;
+    int opening_ = 0;
 };
 
 }  // namespace dash

@@ -13,9 +13,12 @@ class Image : public Widget {
 
     std::string picture;
     Colour colour = Colour::white();
+    /// A panel takes the clicks that land on it; a mark laid over a control (a lock) lets them through.
+    bool catchesClicks = true;
 
     static void describe(Fields<Image>& f) {
-        f("picture", &Image::picture)("colour", &Image::colour)("fillAmount", &Image::fillAmount_);
+        f("picture", &Image::picture)("colour", &Image::colour)("fillAmount", &Image::fillAmount_)(
+            "catchesClicks", &Image::catchesClicks);
         describePlacement(f);
     }
 

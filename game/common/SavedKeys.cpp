@@ -32,8 +32,8 @@ std::vector<KeyInfo> buildTable() {
     };
     for (const StringKey& key : {kControllsChoice, kMisteryBoxFirstTime})
         table.push_back({key.name, KeyKind::String, key.fallback});
-    for (const StringKey& key : kPurchaseKeys)
-        table.push_back({key.name, KeyKind::String, key.fallback});
+    for (const skins::Skin& skin : skins::kSkins)
+        table.push_back({purchaseKey(skin.number).name, KeyKind::String, kNotBought});
     return table;
 }
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/shop/SkinCatalogue.h"
+
 namespace dash {
 class SettingsStore;
 }
@@ -54,16 +56,13 @@ inline constexpr std::string_view kTilt = "Tilt";
 inline constexpr std::string_view kYes = "Yes";
 inline constexpr std::string_view kNo = "No";
 
-/// One purchase key per skin, in skin-number order 0 to 20, each reading "not" when absent.
-inline constexpr std::array<StringKey, 21> kPurchaseKeys{{
-    {"ravik1Button", "not"},          {"ravik2Button", "not"},          {"ravik3Button", "not"},
-    {"BolmerAndWuxa2Button", "not"},  {"BolmerAndWuxa3Button", "not"},  {"BolmerIWuxaButton", "not"},
-    {"Tolph1Button", "not"},          {"Tolph2Button", "not"},          {"Tolph3Button", "not"},
-    {"PlumetAndOrbun1Button", "not"}, {"PlumetAndOrbun2Button", "not"}, {"PlumetAndOrbun3Button", "not"},
-    {"Kesmo1Button", "not"},          {"Kesmo2Button", "not"},          {"Kesmo3Button", "not"},
-    {"Tarquen1Button", "not"},        {"Tarquen2Button", "not"},        {"Tarquen3Button", "not"},
-    {"Mubrin1Button", "not"},         {"Mubrin2Button", "not"},         {"Mubrin3Button", "not"},
-}};
+/// What a purchase key reads when absent: not bought.
+inline constexpr std::string_view kNotBought = "not";
+
+/// The purchase key of a skin (0..20): its shop button's name, from the skin catalogue.
+inline StringKey purchaseKey(int skinNumber) {
+    return {skins::skin(skinNumber).button, kNotBought};
+}
 
 /// The kind of a saved key, for tools that edit the store by hand.
 enum class KeyKind { Int, String };

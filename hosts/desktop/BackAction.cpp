@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneList.h"
 #include "engine/ui/Button.h"
 
 namespace dash {
@@ -15,7 +16,7 @@ BackOutcome goBack(World& world) {
             continue;
         if (button->click()) return BackOutcome::Clicked;
     }
-    if (world.sceneIndex() == 0) return BackOutcome::AskToQuit;
+    if (world.sceneIndex() == world.scenes().opening()) return BackOutcome::AskToQuit;
     return BackOutcome::Nothing;
 }
 

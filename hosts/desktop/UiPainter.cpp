@@ -103,10 +103,15 @@ void UiPainter::draw(World& world, bool takesInput) {
     ImGui::Begin("##hud", nullptr, kFlags);
     // The topmost control gets the mouse: ImGui gives it to the first item that claims it, so the
     // controls are submitted from the top of the drawing down.
-    // Pictures take the mouse too, so that a panel shields the buttons under it.
+    // Pictures take the mouse too, so that a panel shields the buttons under it; a mark laid over a
+    // control (a shop lock) lets it through.
+    const auto catchesClicks = [](const Entry& entry) {
+        if (entry.kind == Kind::Image) return static_cast<const Image&>(*entry.widget).catchesClicks;
+        return entry.kind != Kind::Label;
+    };
     if (takesInput)
         for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
-            if (entry->kind != Kind::Label) interact(world, *entry);
+            if (catchesClicks(*entry)) interact(world, *entry);
 
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (const Entry& entry : entries_) {

@@ -91,8 +91,8 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
     world.addSystem(std::make_unique<CalmAtSceneLoad>(*session->store_));
     world.setScenes(scenes);
     // The opening scene first, as a player reaches any scene: what persists from it (the music) must exist.
-    world.loadScene(0);
-    if (options.scene != scenes->at(0).name) session->startScene_ = options.scene;
+    world.loadScene(scenes->opening());
+    if (options.scene != scenes->at(scenes->opening()).name) session->startScene_ = options.scene;
     return session;
 }
 

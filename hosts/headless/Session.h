@@ -21,7 +21,7 @@ class TraceWriter;
 
 /// What a session starts with.
 struct SessionOptions {
-    /// Empty: the opening scene (build index 0).
+    /// Empty: the opening scene the scene list names.
     std::string scene;
     std::uint32_t seed = 1;
     /// Empty: defaultDataDir().

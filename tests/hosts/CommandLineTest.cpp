@@ -137,7 +137,7 @@ TEST(CommandLine, HeadlessRunPrintsOnlyTheTrace) {
     }
     const nlohmann::json first = nlohmann::json::parse(lines.front());
     EXPECT_EQ(first["event"], "scene.load");
-    EXPECT_EQ(first["index"], 0);
+    EXPECT_EQ(first["name"], "MainMenu") << "the game opens on the scene the list names";
     const nlohmann::json summary = nlohmann::json::parse(lines.back());
     EXPECT_EQ(summary["event"], "summary");
     EXPECT_LE(summary["frames"].get<int>(), 40);

@@ -38,12 +38,14 @@ class SessionTestPlayer : public Behaviour {
 
 std::shared_ptr<SceneList> testScenes() {
     auto scenes = std::make_shared<SceneList>();
-    scenes->add("Opening", [](World& world) { world.create("Music").add<SessionTestMusic>(); });
+    // The opening scene is the list's choice, not its first entry.
     scenes->add("Game", [](World& world) {
         Object& player = world.create("Player");
         player.add<SessionTestPlayer>();
         world.create("Score", &player).add<TextLabel>();
     });
+    scenes->add("Opening", [](World& world) { world.create("Music").add<SessionTestMusic>(); });
+    scenes->setOpening(1);
     return scenes;
 }
 
@@ -99,7 +101,7 @@ TEST_F(SessionRun, TraceIsOneJsonObjectPerLineEndingWithTheSummary) {
     const std::vector<Json> loads = named(events, "scene.load");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0]["name"], "Opening");
-    EXPECT_EQ(loads[0]["index"], 0);
+    EXPECT_EQ(loads[0]["index"], 1);
     EXPECT_EQ(loads[0]["frame"], 1);
     EXPECT_EQ(loads[1]["name"], "Game");
     EXPECT_EQ(loads[1]["frame"], 2);
@@ -150,7 +152,7 @@ TEST_F(SessionRun, UnknownSceneIsRefusedWithTheSceneNames) {
     options.scenes = testScenes();
     std::string error;
     EXPECT_FALSE(Session::open(options, error));
-    EXPECT_EQ(error, "unknown scene \"Arena\"; scenes: Opening, Game");
+    EXPECT_EQ(error, "unknown scene \"Arena\"; scenes: Game, Opening");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "data"));
 }
 

@@ -27,14 +27,15 @@ protected:
 };
 
 TEST_F(ContentLoaderTest, BuildsListedScenesInOrderFromTheParsedFiles) {
-    write("list.json", R"({"scenes": ["Menu", "Play"]})");
+    write("list.json", R"({"scenes": ["Play", "Menu"], "opening": "Menu"})");
     writeScene("Menu", R"([{"id": 1, "name": "Title"}])");
     writeScene("Play", R"([{"id": 5, "name": "Track"}, {"id": 6, "name": "Lane", "parent": 5}])");
     std::string error;
     auto scenes = loadContent(dir.path(), error);
     ASSERT_TRUE(scenes) << error;
     ASSERT_EQ(scenes->size(), 2);
-    EXPECT_EQ(scenes->indexOf("Play"), 1);
+    EXPECT_EQ(scenes->indexOf("Play"), 0);
+    EXPECT_EQ(scenes->opening(), 1);
 
     World world;
     world.setScenes(scenes);
@@ -68,7 +69,13 @@ TEST_F(ContentLoaderTest, RefusesABadList) {
          R"(list.json: scene 0: a scene name may hold only letters, digits, spaces, "_" and "-", got "../../etc/passwd")"},
         {R"({"scenes": ["Menu", "Menu"]})", R"(list.json: scene 1: "Menu" is listed twice)"},
         {R"({"scenes": []})", "list.json: the list names no scene"},
-        {R"(["Menu"])", R"(list.json: expects {"scenes": ["FirstScene", ...]})"},
+        {R"(["Menu"])", R"(list.json: expects {"scenes": ["FirstScene", ...], "opening": "FirstScene"})"},
+        {R"({"scenes": ["Menu"], "opening": "Shop"})",
+         R"(list.json: "opening" must name a listed scene, got "Shop")"},
+        {R"({"scenes": ["Menu"], "opening": 0})",
+         R"(list.json: "opening" must name a listed scene, got number)"},
+        {R"({"scenes": ["Menu"], "first": "Menu"})",
+         R"(list.json: expects {"scenes": ["FirstScene", ...], "opening": "FirstScene"})"},
         {R"({"scenes": ["Other"]})",
          R"(Other.json: "scene" says "Menu", but the list names the file "Other")"},
     };

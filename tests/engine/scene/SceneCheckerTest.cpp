@@ -166,8 +166,9 @@ TEST_F(SceneCheckerTest, ChecksEverySceneFileEvenWithoutAList) {
     write("scenes/list.json", R"({"scenes": "Menu"})");
     write("scenes/Menu.json", kMenu);
     write("scenes/Broken.json", R"({"scene": "Broken", "objects": [{"id": 1}]})");
-    EXPECT_THAT(check(), testing::ElementsAre(R"(list.json: expects {"scenes": ["FirstScene", ...]})",
-                                              R"(Broken.json: object 1: "name" is missing)"));
+    EXPECT_THAT(check(), testing::ElementsAre(
+                             R"(list.json: expects {"scenes": ["FirstScene", ...], "opening": "FirstScene"})",
+                             R"(Broken.json: object 1: "name" is missing)"));
 }
 
 }  // namespace
