@@ -38,9 +38,13 @@ public:
         checkRuleNames();
         readScenes();
         readAssets();
+        if (listed_) findWays();
         for (std::size_t i = 0; i < scenes_.size(); ++i)
             if (scenes_[i].description) checkScene(i);
-        if (listed_) checkMusic();
+        if (listed_) {
+            checkReachable();
+            checkMusic();
+        }
         return std::move(faults_);
     }
 
@@ -144,6 +148,17 @@ private:
             declared(rule.user, rule.field);
         for (const auto& rule : rules_.assetFields)
             declared(rule.className, rule.field);
+        for (const auto& rule : rules_.materialArrays)
+            declared(rule.className, rule.field);
+        for (const auto& rule : rules_.namedTargets)
+            declared(rule.user, rule.field);
+        for (const auto& rule : rules_.boundClicks) {
+            declared(rule.user, rule.field);
+            if (const ComponentClass* found = known(rule.className);
+                found && !found->operation(rule.operation))
+                faults_.push_back("checker: " + rule.className + " declares no operation " +
+                                  quotedText(rule.operation) + " to check");
+        }
         for (const std::string& className : rules_.playClasses)
             known(className);
         known(rules_.musicClass);
@@ -212,6 +227,8 @@ private:
         checkTemplates(scene);
         checkHidden(scene);
         checkAssets(scene);
+        checkNamedTargets(scene);
+        checkBoundClicks(scene);
         if (listed_) checkNavigation(scene, static_cast<int>(index));
     }
 
@@ -235,11 +252,11 @@ private:
         }
     }
 
-    /// Navigation moves one scene at a time from the first, so every earlier scene has been loaded.
+    /// Only a scene that every way from the opening scene passes through is sure to have been loaded.
     bool persistsFromEarlier(std::size_t index, const std::string& name) const {
-        for (std::size_t earlier = 0; earlier < index; ++earlier) {
+        for (std::size_t earlier = 0; earlier < scenes_.size(); ++earlier) {
             const auto& description = scenes_[earlier].description;
-            if (!description) continue;
+            if (!description || !alwaysBefore(earlier, index)) continue;
             for (std::size_t o = 0; o < description->objects.size(); ++o) {
                 const ObjectDescription& object = description->objects[o];
                 if (object.name == name && object.persistent && activeAtStart(*description, o)) return true;
@@ -250,8 +267,9 @@ private:
 
     /// The file of an earlier scene holding an object of that name, persistent or not.
     std::optional<std::string> namedInEarlier(std::size_t index, const std::string& name) const {
-        for (std::size_t earlier = 0; earlier < index; ++earlier)
-            if (const auto& description = scenes_[earlier].description)
+        for (std::size_t earlier = 0; earlier < scenes_.size(); ++earlier)
+            if (const auto& description = scenes_[earlier].description;
+                description && alwaysBefore(earlier, index))
                 for (const ObjectDescription& object : description->objects)
                     if (object.name == name) return description->fileName;
         return std::nullopt;
@@ -326,25 +344,71 @@ private:
                 !assets_["pictures"].count(material.picture))
                 fault(scene, "material " + quotedText(material.name) + " names the unknown picture " +
                                  quotedText(material.picture));
-        for (std::size_t o = 0; o < scene.objects.size(); ++o)
-            for (const ComponentDescription& component : scene.objects[o].components)
-                for (const FieldDescription& field : component.fields)
-                    checkMaterialArray(scene, o, field);
+        for (const auto& rule : rules_.materialArrays)
+            forEach(scene, rule.className, [&](std::size_t object, const ComponentDescription& component) {
+                const auto* names = std::get_if<std::vector<std::string>>(component.value(rule.field));
+                const std::size_t count = names ? names->size() : 0;
+                const std::string what = "field " + quotedText(rule.field);
+                if (count != rule.size)
+                    fault(scene, object,
+                          what + " has " + std::to_string(count) + " entries, not " +
+                              std::to_string(rule.size) + " (one per skin)");
+                for (std::size_t i = 0; i < count; ++i)
+                    checkAssetName(scene, object, what + " entry " + std::to_string(i), "materials",
+                                   (*names)[i]);
+            });
     }
 
-    void checkMaterialArray(const SceneDescription& scene, std::size_t object,
-                            const FieldDescription& field) {
-        const auto* names = std::get_if<std::vector<std::string>>(&field.value);
-        if (!names || rules_.materialArrayMarker.empty() ||
-            field.info->name.find(rules_.materialArrayMarker) == std::string::npos)
-            return;
-        const std::string what = "field " + quotedText(field.info->name);
-        if (names->size() != rules_.materialArraySize)
-            fault(scene, object,
-                  what + " has " + std::to_string(names->size()) + " entries, not " +
-                      std::to_string(rules_.materialArraySize) + " (one per skin)");
-        for (std::size_t i = 0; i < names->size(); ++i)
-            checkAssetName(scene, object, what + " entry " + std::to_string(i), "materials", (*names)[i]);
+    void checkNamedTargets(const SceneDescription& scene) {
+        for (const auto& rule : rules_.namedTargets)
+            forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
+                const std::string what = "field " + quotedText(rule.field);
+                const auto targets = pointedAt(component.value(rule.field));
+                if (!targets)
+                    return fault(
+                        scene, object,
+                        what + " is not set; the object " + quotedText(rule.object) + " is expected");
+                for (std::size_t target : *targets)
+                    if (scene.objects[target].name != rule.object)
+                        fault(scene, object,
+                              what + " points at " + objectWhere(scene, target) + ", not at " +
+                                  quotedText(rule.object));
+            });
+    }
+
+    /// Every click binding of an object's components, with the scene-wide index of the component it calls.
+    template <class Visit>
+    static void forEachBinding(const SceneDescription& scene, std::size_t object, Visit visit) {
+        for (const ComponentDescription& component : scene.objects[object].components)
+            for (const FieldDescription& field : component.fields)
+                if (const auto* list = std::get_if<std::vector<BindingDescription>>(&field.value))
+                    for (const BindingDescription& binding : *list)
+                        visit(binding);
+    }
+
+    void checkBoundClicks(const SceneDescription& scene) {
+        for (const auto& rule : rules_.boundClicks)
+            forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
+                const auto targets = pointedAt(component.value(rule.field));
+                if (!targets) return;  // an unset field is another rule's to report
+                for (std::size_t target : *targets) {
+                    bool bound = false;
+                    forEachBinding(scene, target, [&](const BindingDescription& binding) {
+                        const int* argument = std::get_if<int>(&binding.argument);
+                        bound =
+                            bound ||
+                            (binding.component && binding.operation == rule.operation && argument &&
+                             *argument == rule.argument &&
+                             scene.objects[binding.object].components[*binding.component].componentClass->is(
+                                 rule.className));
+                    });
+                    if (!bound)
+                        fault(scene, object,
+                              "field " + quotedText(rule.field) + " points at " + objectWhere(scene, target) +
+                                  ", whose click does not call " + rule.className + "." + rule.operation +
+                                  "(" + std::to_string(rule.argument) + ")");
+                }
+            });
     }
 
     void checkNavigation(const SceneDescription& scene, int index) {
@@ -377,22 +441,84 @@ private:
 
     // ---------------------------------------------------------------- across scenes
 
+    /// The scenes each scene's navigation controls load (only those inside the list).
+    void findWays() {
+        ways_.assign(scenes_.size(), {});
+        for (std::size_t i = 0; i < scenes_.size(); ++i) {
+            const auto& scene = scenes_[i].description;
+            if (!scene) continue;
+            for (std::size_t o = 0; o < scene->objects.size(); ++o)
+                forEachBinding(*scene, o, [&](const BindingDescription& binding) {
+                    if (!binding.component) return;
+                    const ComponentClass& target =
+                        *scene->objects[binding.object].components[*binding.component].componentClass;
+                    for (const auto& rule : rules_.navigation) {
+                        const long lands = static_cast<long>(i) + rule.step;
+                        if (target.is(rule.className) && binding.operation == rule.operation && lands >= 0 &&
+                            lands < static_cast<long>(scenes_.size()))
+                            ways_[i].push_back(static_cast<std::size_t>(lands));
+                    }
+                });
+        }
+    }
+
+    /// The scenes a player reaches from the opening scene without entering any scene `avoided` marks.
+    std::vector<bool> reachable(const std::vector<bool>& avoided) const {
+        std::vector<bool> reached(scenes_.size(), false);
+        const auto opening = static_cast<std::size_t>(opening_);
+        if (opening >= scenes_.size() || avoided[opening]) return reached;
+        std::vector<std::size_t> next{opening};
+        reached[opening] = true;
+        while (!next.empty()) {
+            const std::size_t at = next.back();
+            next.pop_back();
+            for (std::size_t to : ways_[at])
+                if (!reached[to] && !avoided[to]) {
+                    reached[to] = true;
+                    next.push_back(to);
+                }
+        }
+        return reached;
+    }
+
+    /// True when every way from the opening scene to `index` passes through `through` first.
+    bool alwaysBefore(std::size_t through, std::size_t index) const {
+        if (!listed_ || through == index) return false;
+        std::vector<bool> avoided(scenes_.size(), false);
+        avoided[through] = true;
+        return !reachable(avoided)[index];
+    }
+
+    void checkReachable() {
+        const std::vector<bool> reached = reachable(std::vector<bool>(scenes_.size(), false));
+        const std::string opening = scenes_[static_cast<std::size_t>(opening_)].name;
+        for (std::size_t i = 0; i < scenes_.size(); ++i)
+            if (!reached[i] && scenes_[i].description)
+                fault(*scenes_[i].description, "no way leads here (scene " + std::to_string(i) +
+                                                   ") from the opening scene " + quotedText(opening));
+    }
+
     void checkMusic() {
         if (rules_.musicClass.empty()) return;
-        std::optional<std::size_t> music;
-        for (std::size_t i = 0; i < scenes_.size() && !music; ++i)
-            if (scenes_[i].description && holds(*scenes_[i].description, rules_.musicClass)) music = i;
+        std::vector<bool> music(scenes_.size(), false);
+        std::optional<std::size_t> first;
+        for (std::size_t i = 0; i < scenes_.size(); ++i)
+            if (scenes_[i].description && holds(*scenes_[i].description, rules_.musicClass)) {
+                music[i] = true;
+                if (!first) first = i;
+            }
+        const std::vector<bool> withoutMusic = reachable(music);
         for (std::size_t i = 0; i < scenes_.size(); ++i) {
             const auto& scene = scenes_[i].description;
             if (!scene || !isPlayScene(*scene)) continue;
-            if (!music)
+            if (!first)
                 fault(*scene,
                       "a play scene, but no scene creates the music object (a " + rules_.musicClass + ")");
-            else if (*music >= i)
+            else if (withoutMusic[i])
                 fault(*scene, "a play scene (scene " + std::to_string(i) +
-                                  ") loaded before the music object (a " + rules_.musicClass +
-                                  ") is created in " + scenes_[*music].description->fileName + " (scene " +
-                                  std::to_string(*music) + ")");
+                                  ") that a player reaches before the music object (a " + rules_.musicClass +
+                                  ") is created in " + scenes_[*first].description->fileName + " (scene " +
+                                  std::to_string(*first) + ")");
         }
     }
 
@@ -406,6 +532,7 @@ private:
     std::vector<Scene> scenes_;
     bool listed_ = false;
     int opening_ = 0;
+    std::vector<std::vector<std::size_t>> ways_;
     AssetNames assets_;
     std::vector<std::string> faults_;
 };

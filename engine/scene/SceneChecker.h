@@ -46,6 +46,27 @@ struct CheckRules {
         std::string field;
         std::string kind;
     };
+    /// `className`.`field` (a string list) holds `size` materials, each a known one.
+    struct MaterialArray {
+        std::string className;
+        std::string field;
+        std::size_t size = 0;
+    };
+    /// `user`.`field` must be set and point at an object named `object`.
+    struct NamedTarget {
+        std::string user;
+        std::string field;
+        std::string object;
+    };
+    /// A click on the object that `user`.`field` points at must call `className`.`operation` with
+    /// the whole number `argument`.
+    struct BoundClick {
+        std::string user;
+        std::string field;
+        std::string className;
+        std::string operation;
+        int argument = 0;
+    };
 
     std::vector<NamedObject> namedObjects;
     std::vector<NamedChild> namedChildren;
@@ -53,18 +74,20 @@ struct CheckRules {
     std::vector<Navigation> navigation;
     std::vector<HiddenAtStart> hiddenAtStart;
     std::vector<AssetField> assetFields;
+    std::vector<MaterialArray> materialArrays;
+    std::vector<NamedTarget> namedTargets;
+    std::vector<BoundClick> boundClicks;
     /// A scene holding any of these is a play scene.
     std::vector<std::string> playClasses;
-    /// The class of the music object, which must be created in a scene before every play scene.
+    /// The class of the music object, which must be created in a scene that every way from the
+    /// opening scene to a play scene passes through.
     std::string musicClass;
-    /// String lists whose field names contain this are material arrays of `materialArraySize`
-    /// entries; empty checks no array length.
-    std::string materialArrayMarker;
-    std::size_t materialArraySize = 0;
 };
 
 /// Checks `contentDir` (scenes/list.json, every scene file, assets.json when present) against
-/// `rules`: one line per fault, none when the content is sound.
+/// `rules`: one line per fault, none when the content is sound. With a readable list, the ways
+/// between scenes are the navigation controls: every scene must be reachable from the opening one,
+/// and what a scene expects from an earlier one must come from a scene on every way to it.
 std::vector<std::string> checkContent(const std::filesystem::path& contentDir, const CheckRules& rules);
 
 }  // namespace dash

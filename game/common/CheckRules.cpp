@@ -5,7 +5,6 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/look/Look.h"
 #include "engine/ui/Image.h"
-#include "game/common/SavedKeys.h"
 
 namespace dash {
 
@@ -30,9 +29,6 @@ CheckRules gameCheckRules() {
     rules.assetFields = {{std::string(SoundSource::kClassName), "clip", "sounds"},
                          {std::string(Image::kClassName), "picture", "pictures"},
                          {std::string(Look::kClassName), "material", "materials"}};
-    // Skin material arrays hold one material per skin, and a skin is what a purchase key records.
-    rules.materialArrayMarker = "aterial";
-    rules.materialArraySize = saved::kPurchaseKeys.size();
     for (AddRules add : modes())
         add(rules);
     return rules;

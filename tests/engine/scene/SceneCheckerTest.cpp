@@ -18,19 +18,23 @@ class CheckProbeSpawner : public Component {
     ObjectRef enemyTemplate;
     ObjectRef sign;
     std::vector<std::string> skinMaterials;
+    ObjectRef buyButton;
     static void describe(Fields<CheckProbeSpawner>& f) {
         f("coinTemplate", &CheckProbeSpawner::coinTemplate)(
             "enemyTemplate", &CheckProbeSpawner::enemyTemplate)("sign", &CheckProbeSpawner::sign)(
-            "skinMaterials", &CheckProbeSpawner::skinMaterials);
+            "skinMaterials", &CheckProbeSpawner::skinMaterials)("buyButton", &CheckProbeSpawner::buyButton);
     }
 };
 class CheckProbeMenu : public Component {
     DASH_COMPONENT(CheckProbeMenu, Component)
     static void describe(Fields<CheckProbeMenu>& f) {
-        f.op("Forward", &CheckProbeMenu::Forward).op("Back", &CheckProbeMenu::Back);
+        f.op("Forward", &CheckProbeMenu::Forward)
+            .op("Back", &CheckProbeMenu::Back)
+            .op("Buy", &CheckProbeMenu::Buy);
     }
     void Forward() {}
     void Back() {}
+    void Buy(int) {}
 };
 class CheckProbeLooker : public Component {
     DASH_COMPONENT(CheckProbeLooker, Component)
@@ -59,8 +63,9 @@ CheckRules probeRules() {
     rules.assetFields = {{"SoundSource", "clip", "sounds"}};
     rules.playClasses = {"CheckProbePlay"};
     rules.musicClass = "CheckProbeMusic";
-    rules.materialArrayMarker = "Materials";
-    rules.materialArraySize = 3;
+    rules.materialArrays = {{"CheckProbeSpawner", "skinMaterials", 3}};
+    rules.namedTargets = {{"CheckProbeSpawner", "coinTemplate", "Coin"}};
+    rules.boundClicks = {{"CheckProbeSpawner", "buyButton", "CheckProbeMenu", "Buy", 2}};
     return rules;
 }
 
@@ -75,13 +80,15 @@ constexpr const char* kPlay = R"({"scene": "Play", "objects": [
       {"onClick": [{"object": 1, "component": "CheckProbeMenu", "operation": "Back"}]}}]},
   {"id": 2, "name": "Ground"},
   {"id": 3, "name": "Spawner", "components": [{"class": "CheckProbeSpawner", "fields":
-      {"coinTemplate": 4, "enemyTemplate": 5, "sign": 6, "skinMaterials": ["Skin", "Skin", "Skin"]}},
+      {"coinTemplate": 4, "enemyTemplate": 5, "sign": 6, "skinMaterials": ["Skin", "Skin", "Skin"], "buyButton": 9}},
       {"class": "SoundSource", "fields": {"clip": "coin"}}]},
   {"id": 4, "name": "Coin", "tag": "Coin", "active": false},
   {"id": 5, "name": "Enemy", "tag": "Enemy", "active": false, "components": [{"class": "CheckProbeCollider"}]},
   {"id": 6, "name": "WaveSign", "active": false},
   {"id": 7, "name": "Player", "components": [{"class": "CheckProbeHands"}]},
-  {"id": 8, "name": "LeftHand", "parent": 7}]})";
+  {"id": 8, "name": "LeftHand", "parent": 7},
+  {"id": 9, "name": "BuyButton", "components": [{"class": "CheckProbeMenu"}, {"class": "SceneProbe", "fields":
+      {"onClick": [{"object": 9, "component": "CheckProbeMenu", "operation": "Buy", "argument": 2}]}}]}]})";
 
 class SceneCheckerTest : public ::testing::Test {
 protected:
@@ -124,12 +131,14 @@ TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
                          {R"("name": "WaveSign", "active": false)", R"("name": "WaveSign")"},
                          {R"(["Skin", "Skin", "Skin"])", R"(["Skin", "Skni"])"},
                          {R"("clip": "coin")", R"("clip": "boing")"},
-                         {R"("name": "LeftHand")", R"("name": "Left Hand")"}}));
+                         {R"("name": "LeftHand")", R"("name": "Left Hand")"},
+                         {R"("operation": "Buy", "argument": 2)", R"("operation": "Buy", "argument": 3)"}}));
     write("assets.json", R"({"sounds": ["coin"]})");
     CheckRules rules = probeRules();
     rules.templateTags.push_back({"CheckProbeSpawner", "shieldTemplate", "Shield", ""});
     rules.namedObjects.push_back({"CheckProbeRetired", "Ground"});
     rules.navigation.push_back({"CheckProbeMenu", "Sideways", 1});
+    rules.namedTargets.push_back({"CheckProbeSpawner", "enemyTemplate", "Boss"});
 
     EXPECT_THAT(
         check(rules),
@@ -147,9 +156,12 @@ TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
             R"(Play.json: object 3 "Spawner": field "clip" names the unknown sound "boing")",
             R"(Play.json: object 3 "Spawner": field "skinMaterials" has 2 entries, not 3 (one per skin))",
             R"(Play.json: object 3 "Spawner": field "skinMaterials" entry 1 names the unknown material "Skni")",
+            R"(Play.json: object 3 "Spawner": field "enemyTemplate" points at object 5 "Enemy", not at "Boss")",
+            R"(Play.json: object 3 "Spawner": field "buyButton" points at object 9 "BuyButton", whose click does not call CheckProbeMenu.Buy(2))",
             R"(Play.json: object 1 "Game": field "onClick" entry 0: CheckProbeMenu.Back loads scene -1, but the list holds scenes 0 to 1)",
             R"(Menu.json: object 2 "PlayButton": field "onClick" entry 0: CheckProbeMenu.Forward loads scene 2, but the list holds scenes 0 to 1)",
-            R"(Play.json: a play scene (scene 0) loaded before the music object (a CheckProbeMusic) is created in Menu.json (scene 1))"));
+            R"(Menu.json: no way leads here (scene 1) from the opening scene "Play")",
+            R"(Play.json: a play scene (scene 0) that a player reaches before the music object (a CheckProbeMusic) is created in Menu.json (scene 1))"));
 }
 
 TEST_F(SceneCheckerTest, ALookedUpObjectFromAnEarlierSceneMustPersist) {
@@ -160,6 +172,39 @@ TEST_F(SceneCheckerTest, ALookedUpObjectFromAnEarlierSceneMustPersist) {
     EXPECT_THAT(check(),
                 testing::ElementsAre(R"(Play.json: CheckProbePlay looks up an object named "Music", but the )"
                                      R"(scene has none (the one in Menu.json is not persistent))"));
+}
+
+// The ways between scenes are the navigation controls, followed from the opening scene: what comes
+// "before" a scene is what every way to it passes through, whatever the build indices.
+TEST_F(SceneCheckerTest, ScenesAreReachedThroughTheirControlsFromTheOpeningScene) {
+    const std::string menuBack = edited(kMenu, {{R"("operation": "Forward")", R"("operation": "Back")"}});
+    const std::string playForward = edited(kPlay, {{R"("operation": "Back")", R"("operation": "Forward")"}});
+    const std::string shop = R"({"scene": "Shop", "objects": []})";
+    struct Case {
+        const char* list;
+        std::string menu, play;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {R"({"scenes": ["Play", "Menu"], "opening": "Menu"})", menuBack, playForward, {}},
+        {R"({"scenes": ["Menu", "Play", "Shop"]})",
+         kMenu,
+         kPlay,
+         {R"(Shop.json: no way leads here (scene 2) from the opening scene "Menu")"}},
+        {R"({"scenes": ["Menu", "Play"], "opening": "Play"})",
+         kMenu,
+         kPlay,
+         {R"(Play.json: CheckProbePlay looks up an object named "Music", but the scene has none)",
+          R"(Play.json: a play scene (scene 1) that a player reaches before the music object (a CheckProbeMusic) is created in Menu.json (scene 0))"}},
+    };
+    write("assets.json", R"({"sounds": ["coin"]})");
+    write("scenes/Shop.json", shop);
+    for (const Case& each : cases) {
+        write("scenes/list.json", each.list);
+        write("scenes/Menu.json", each.menu);
+        write("scenes/Play.json", each.play);
+        EXPECT_THAT(check(), testing::ElementsAreArray(each.faults)) << each.list;
+    }
 }
 
 TEST_F(SceneCheckerTest, ChecksEverySceneFileEvenWithoutAList) {
