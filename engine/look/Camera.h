@@ -11,9 +11,12 @@ class Camera : public Component {
 
     Colour background{0.53f, 0.78f, 0.96f, 1.f};
     float fieldOfView = 60.f;
+    /// True: the background is that one colour edge to edge (the shop), not a sky graded from it.
+    bool plainBackground = false;
 
     static void describe(Fields<Camera>& f) {
-        f("background", &Camera::background)("fieldOfView", &Camera::fieldOfView);
+        f("background", &Camera::background)("fieldOfView", &Camera::fieldOfView)("plainBackground",
+                                                                                  &Camera::plainBackground);
     }
 };
 

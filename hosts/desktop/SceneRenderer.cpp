@@ -272,7 +272,8 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     frame.sky = rgb(background);
     frame.horizon = glm::mix(frame.sky, glm::vec3(1.f), 0.45f);
     // Below the horizon the sky is all one colour: the clear gives it, the sky bands only what is above.
-    const glm::vec3 clearColour = camera ? frame.horizon : frame.sky;
+    const bool sky = camera && !camera->plainBackground;
+    const glm::vec3 clearColour = sky ? frame.horizon : frame.sky;
     glClearColor(clearColour.r, clearColour.g, clearColour.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera == nullptr || width <= 0 || height <= 0) return;
@@ -310,7 +311,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     drawItems(opaque, frame);
 
     glDepthMask(GL_FALSE);
-    drawSky(frame);
+    if (sky) drawSky(frame);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawShadows(frame, rays);
