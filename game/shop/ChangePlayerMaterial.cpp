@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 #include "game/shop/ChosenSkin.h"
 
@@ -51,7 +52,7 @@ void ChangePlayerMaterial::selectPaid(int number) {
     if (skins::affordable(skin, currentMoneyAvailable)) {
         if (unbought) {
             saved::purchaseKey(number).write(store(), saved::kBought);
-            saved::kCoins.write(store(), currentMoneyAvailable - skin.price);
+            saved::kCoins.write(store(), saturatingAdd(currentMoneyAvailable, -skin.price));
         }
     } else if (unbought) {
         notEnoughMoneyMenu->setActive(true);
