@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/store/SqliteStore.h"
 #include "tests/desktop/WindowRun.h"
 
 namespace dash {
@@ -99,6 +100,32 @@ TEST_F(WindowRunTest, MenuToRunnerShowsTrackHudAndCharacter) {
         return std::abs(c.r - c.g) < 25 && std::abs(c.g - c.b) < 30 && c.r > 60 && c.r < 160;
     });
     EXPECT_GT(track, 8000) << "the track is not under the character";
+}
+
+// Into the shop from the main menu, and a purchase: the camera takes the bought skin's colour edge to
+// edge, and the preview wears it.
+TEST_F(WindowRunTest, ShopPurchaseColoursTheCameraAndDressesThePreview) {
+    std::filesystem::create_directories(dir / "data");
+    std::string report;
+    SqliteStore::open(dir / "data" / "settings.db", &report)->writeInt("Coins", 6500);
+    script("1.0 click ShopButton\n2.0 click PlumetAndOrbun3Button\n");
+    const std::filesystem::path shot = dir / "shop.png";
+    const test::RunResult result =
+        run({"--input", (dir / "input.txt").string(), "--screenshot", shot.string(), "--at", "3.0"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const Picture picture = load(shot);
+    ASSERT_NE(picture.pixels, nullptr) << "no PNG at " << shot;
+    // Skin 11's "#7544CB" beside the preview, where only the background is.
+    const int background = picture.count(40, 220, 30, 60, [](Picture::Rgb c) {
+        return std::abs(c.r - 0x75) < 6 && std::abs(c.g - 0x44) < 6 && std::abs(c.b - 0xCB) < 6;
+    });
+    EXPECT_GT(background, 3000) << "the camera does not show the chosen skin's colour";
+    // Skin 11's material is a cyan (with a darker zigzag) on the turning preview, above the buttons.
+    const int preview = picture.count(225, 230, 60, 70, [](Picture::Rgb c) {
+        return c.r < 90 && c.g > 110 && c.b > 110 && std::abs(c.g - c.b) < 40;
+    });
+    EXPECT_GT(preview, 1500) << "the preview does not wear the bought skin";
 }
 
 TEST_F(WindowRunTest, FrameLimitEndsTheGameByItself) {
