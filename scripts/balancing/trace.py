@@ -47,12 +47,12 @@ ACCOUNT_LINE = re.compile(r"run (\d+): (.*), (?:ended by (.+)|(still running)) a
 
 
 def read_account(path):
-    """The bot's runs: number, the fields it reports (`distance 12`, `coins +5`, `kills 3`), how the run
+    """The runner bot's runs: number, the fields it reports (`distance 12`, `coins +5`, `kills 3`), how the run
     ended ("cut off" for the one the game's end interrupted) and its length in seconds."""
     runs = []
     for number, line in enumerate(open(path, encoding="utf-8"), 1):
         line = line.strip()
-        if not line:
+        if not line.startswith("run "):  # another mode's bot speaks in lines of its own
             continue
         match = ACCOUNT_LINE.match(line)
         if not match:
