@@ -51,6 +51,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     std::string error;
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
+        if (const std::optional<std::string> problem = Recording::formatProblem(options.inputFile)) {
+            err << "dashfield: " << *problem << '\n';
+            return 2;
+        }
         script = InputScript::load(options.inputFile, error);
         if (!script) {
             err << "dashfield: " << error << '\n';

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/NumberText.h"
 #include "engine/store/DataDir.h"
@@ -79,7 +81,31 @@ std::string joined(const std::vector<std::string>& words) {
     return text;
 }
 
+std::string otherFormat(std::string_view fileName, int lineNumber, std::int64_t format) {
+    return std::string(fileName) + ":" + std::to_string(lineNumber) + ": recorded in input format " +
+           std::to_string(format) + ", and this dashfield replays format " +
+           std::to_string(Recording::kFormat) + " only: record the run again";
+}
+
 }  // namespace
+
+std::optional<std::string> Recording::formatProblem(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string time, verb, number, extra;
+        if (!(words >> time)) continue;
+        // Only a well-formed format line speaks for the file; anything else is for the parser to judge.
+        if (!(words >> verb >> number) || verb != kFormatVerb || (words >> extra)) return std::nullopt;
+        const std::optional<std::int64_t> format = wholeNumber(number);
+        if (!format || *format == kFormat) return std::nullopt;
+        return otherFormat(file.string(), lineNumber, *format);
+    }
+    return std::nullopt;
+}
 
 bool Recording::describes(const InputScript& script) {
     for (const InputLine& line : script.lines())
@@ -100,11 +126,10 @@ std::optional<Recording> Recording::read(const InputScript& script, std::string_
         error = std::string(fileName) + ": not a recording (it has no `0 format N` line)";
         return std::nullopt;
     }
-    const std::int64_t format = *wholeNumber(lines.front().args[0]);
-    if (format != kFormat)
-        return refuse(lines.front(), "recorded in input format " + std::to_string(format) +
-                                         ", and this dashfield replays format " + std::to_string(kFormat) +
-                                         " only: record the run again");
+    if (const std::int64_t format = *wholeNumber(lines.front().args[0]); format != kFormat) {
+        error = otherFormat(fileName, lines.front().lineNumber, format);
+        return std::nullopt;
+    }
 
     Recording recording;
     double end = 0;

@@ -27,6 +27,10 @@ struct Recording {
     /// Every frame's length in real seconds, in order.
     std::vector<float> frameTimes;
 
+    /// "NAME:LINE: recorded in input format N, ..." when the file's first line says it is a recording in
+    /// another format: said before its lines are read, since an old recording may use words this build
+    /// no longer knows.
+    static std::optional<std::string> formatProblem(const std::filesystem::path& file);
     /// True for a script that says it is a recording (it has a `format` line).
     static bool describes(const InputScript& script);
     /// The recording a script holds; nullopt and "NAME:LINE: reason" when it cannot be replayed.

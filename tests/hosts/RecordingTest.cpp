@@ -81,6 +81,8 @@ TEST(Recording, WhatCannotBeReplayedIsRefusedWithItsLine) {
          "run.rec:2: recorded in input format 0, and this dashfield replays format 1 only: record the run "
          "again"},
         {"0 seed 3\n0 format 1\n0.5 frame 0.5\n", {}, "run.rec:2: the format line must come first"},
+        // An old recording may hold words this build does not know: its format is what it is told.
+        {"0 format 0\n0.5 frame 0.5\n0.5 swipe left\n", {}, "run.rec:1: recorded in input format 0"},
         {header + "0.5 frame 0.5\n0.5 frame 0.25\n",
          {},
          "run.rec:4: the frame ends at 0.5, but the frames before it add up to 0.75 (the recording is "
