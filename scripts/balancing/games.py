@@ -55,23 +55,24 @@ def command(dashfield, game):
     ]
 
 
-def play_one(dashfield, game):
+def play_one(dashfield, game, content):
     game.folder.mkdir(parents=True, exist_ok=True)
     # A fresh store for every game: each one is a new player from installation on.
     for stale in (game.folder / "data").glob("*"):
         stale.unlink()
-    done = subprocess.run(command(dashfield, game), capture_output=True, text=True, check=False)
+    environment = dict(os.environ, DASH_CONTENT_DIR=str(content))
+    done = subprocess.run(command(dashfield, game), capture_output=True, text=True, check=False, env=environment)
     game.account.write_text(done.stdout)
     if done.returncode != 0:
         raise RuntimeError(f"{game.folder.name}: dashfield exited {done.returncode}: {done.stderr.strip()}")
     return game
 
 
-def play_all(dashfield, games, jobs, progress=None):
-    """Plays every game, `jobs` processes at a time; raises on the first game that fails."""
+def play_all(dashfield, games, jobs, content, progress=None):
+    """Plays every game on `content`, `jobs` processes at a time; raises on the first game that fails."""
     jobs = max(1, jobs or os.cpu_count() or 1)
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(play_one, dashfield, game) for game in games]
+        futures = [pool.submit(play_one, dashfield, game, content) for game in games]
         for finished, future in enumerate(concurrent.futures.as_completed(futures), 1):
             future.result()
             if progress:

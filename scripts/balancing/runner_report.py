@@ -46,7 +46,7 @@ def income_section(grouped):
                 rates[skill][source] = rates[skill].get(source, 0.0) + amount / minutes
     parts = sorted({source for values in rates.values() for source in values},
                    key=lambda source: -max(abs(values.get(source, 0.0)) for values in rates.values()))
-    reading = "; ".join(f"{skill}: " + ", ".join(f"{source} {values[source]:+.0f}" for source in parts
+    reading = "; ".join(f"{skill}: " + ", ".join(f"{source} {round(values[source]):+d}" for source in parts
                                                  if source in values) + " coins a minute"
                         for skill, values in rates.items())
     picture = plots.stacked_bars(rates, parts, "coins a minute of play, by where they came from")
