@@ -7,6 +7,7 @@
 namespace dash {
 
 class AdsListener;
+class World;
 
 /// The advertising service as the game sees it: named placements that load by themselves and
 /// can be shown once ready, with every outcome reported to the registered listeners.
@@ -29,5 +30,8 @@ protected:
     AdsService(const AdsService&) = default;
     AdsService& operator=(const AdsService&) = default;
 };
+
+/// The world's advertising service: the one it has, else the simulated one, added on first use.
+AdsService& adsOf(World& world);
 
 }  // namespace dash

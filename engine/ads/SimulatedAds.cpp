@@ -82,7 +82,7 @@ void SimulatedAds::setTimings(float loadSeconds, float showSeconds) {
     showSeconds_ = std::max(0.f, showSeconds);
 }
 
-void SimulatedAds::update(World& /*world*/) {
+void SimulatedAds::simulate(World& /*world*/, float /*gameDeltaSeconds*/) {
     const double at = now();
     if (showing_) {
         showing_->secondsLeft = static_cast<float>(std::max(0.0, showEndsAt_ - at));
@@ -166,7 +166,12 @@ void SimulatedAds::deliver(const Callback& callback) {
     }
 }
 
-SimulatedAds& adsOf(World& world) {
+AdsService& adsOf(World& world) {
+    if (AdsService* existing = world.system<AdsService>()) return *existing;
+    return simulatedAdsOf(world);
+}
+
+SimulatedAds& simulatedAdsOf(World& world) {
     if (SimulatedAds* existing = world.system<SimulatedAds>()) return *existing;
     auto made = std::make_unique<SimulatedAds>(world);
     SimulatedAds& ads = *made;

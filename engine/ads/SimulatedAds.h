@@ -23,8 +23,8 @@ struct ShowingAd {
 };
 
 /// An advertising service without a network: the placements "video" and "rewardedVideo" load in a
-/// few real seconds, a show lasts a few real seconds (ads play while the game is frozen), and
-/// every callback reaches the listeners at the start of step 4 of a frame.
+/// few real seconds, a show lasts a few real seconds (in real time: the game goes on behind the
+/// card), and every callback reaches the listeners in the advertising phase of a frame.
 class SimulatedAds final : public WorldSystem, public AdsService {
 public:
     /// The full-screen placement.
@@ -61,7 +61,8 @@ public:
     bool testMode() const { return testMode_; }
     std::size_t listenerCount() const { return listeners_.size(); }
 
-    void update(World& world) override;
+    SystemPhase phase() const override { return SystemPhase::Advertising; }
+    void simulate(World& world, float gameDeltaSeconds) override;
 
 private:
     enum class State { Empty, Loading, Ready, Showing };
@@ -102,7 +103,8 @@ private:
     bool testMode_ = false;
 };
 
-/// The world's advertising service, added on first use.
-SimulatedAds& adsOf(World& world);
+/// The world's simulated advertising service, added on first use (for hosts and tools that drive
+/// it; the game goes through `adsOf`).
+SimulatedAds& simulatedAdsOf(World& world);
 
 }  // namespace dash

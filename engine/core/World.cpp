@@ -325,13 +325,13 @@ void World::runFrame(float realDeltaSeconds) {
 
     applyPendingSceneLoad();  // asked for last frame; every creation hook runs before any start-up
     runPendingStarts();       // behaviours created or added since the last frame start now
-    runFixedUpdate();         // physics steps; contacts are dispatched after each step
-    runPosted();              // host input and service callbacks, on this thread, inside the frame
-    runFrameHooks();          // walks a snapshot: objects made now wait for the next frame
+    runSystems(SystemPhase::Physics, SystemPhase::Host);  // contacts are dispatched after each step
+    runInputStep();                                       // the one moment the host's input reaches the game
+    runFrameHooks();  // walks a snapshot: objects made now wait for the next frame
     scheduler_.runDue(time_, frame_);
     runLateFrameHooks();
     destroyPendingObjects();  // last, so that nothing sees a half-destroyed object
-    input_->endFrame();
+    input_->endFrame();       // a key is down for one frame
 }
 
 void World::post(std::function<void()> action) {
@@ -350,16 +350,17 @@ void World::runPendingStarts() {
     }
 }
 
-// Index loops over the systems: a system may be added while they run (the first collider made
-// by a contact handler brings physics' neighbours along), which would move the vector.
-void World::runFixedUpdate() {
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->simulate(*this, deltaTime_);
+// Index loops: a system may join while systems run (the first collider made by a contact handler
+// brings physics along), which would move the vector.
+void World::runSystems(SystemPhase first, SystemPhase last) {
+    for (auto phase = static_cast<std::size_t>(first); phase <= static_cast<std::size_t>(last); ++phase)
+        for (std::size_t i = 0; i < systems_[phase].size(); ++i)
+            systems_[phase][i]->simulate(*this, deltaTime_);
 }
 
-void World::runPosted() {
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->update(*this);
+void World::runInputStep() {
+    runSystems(SystemPhase::Input, SystemPhase::Input);
+    input_->beginFrame();
     std::vector<std::function<void()>> actions;
     actions.swap(posted_);
     for (auto& action : actions)
@@ -464,8 +465,9 @@ void World::applyPendingSceneLoad() {
             component->onAttached();
     for (Object* object : built)
         if (!object->parent_ && !object->destroyed_) refreshLive(*object);
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->sceneLoaded(*this);
+    for (const auto& phase : systems_)
+        for (std::size_t i = 0; i < phase.size(); ++i)
+            phase[i]->sceneLoaded(*this);
 }
 
 void World::quit() {
@@ -525,7 +527,8 @@ void World::setInstance(std::string_view className, Component* component) {
 }
 
 void World::addSystem(std::unique_ptr<WorldSystem> system) {
-    systems_.push_back(std::move(system));
+    const SystemPhase phase = system->phase();
+    systems_[static_cast<std::size_t>(phase)].push_back(std::move(system));
 }
 
 }  // namespace dash

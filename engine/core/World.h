@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,14 +25,26 @@ class SceneList;
 class Input;
 class AudioOutput;
 
-/// An engine service that takes part in the frame (physics, navigation, advertising).
+/// Where an engine system takes its turn in the frame. Phases run in this order every frame,
+/// whatever order their systems joined in; systems of one phase run in the order they joined.
+enum class SystemPhase : std::uint8_t {
+    Physics,      ///< step 3: fixed steps of game time, contact entries after each step
+    Navigation,   ///< step 3: agents move on the navigation mesh, after the bodies of this frame
+    Animation,    ///< step 3: poses for this frame's game time
+    Advertising,  ///< step 3: what the advertising service reports (ready, started, finished)
+    Host,         ///< step 3: the host's own bookkeeping
+    Input,        ///< step 4, the input step: held controls repeat, before the host's new input
+};
+inline constexpr std::size_t kSystemPhases = static_cast<std::size_t>(SystemPhase::Input) + 1;
+
+/// An engine service that takes part in the frame (physics, navigation, animation, advertising).
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    /// Step 3 of the frame: advance by the game time that passed.
+    /// Where in the frame the system runs (see `SystemPhase`).
+    virtual SystemPhase phase() const = 0;
+    /// The system's turn in the frame: advance by the game time that passed.
     virtual void simulate(World& /*world*/, float /*gameDeltaSeconds*/) {}
-    /// Start of step 4: deliver what arrived from outside (advertising callbacks).
-    virtual void update(World& /*world*/) {}
     /// After a scene load has been applied.
     virtual void sceneLoaded(World& /*world*/) {}
 };
@@ -65,7 +78,8 @@ public:
     // ---- the frame
     /// Runs one frame of `realDeltaSeconds` (scaled by the time scale for the game).
     void runFrame(float realDeltaSeconds);
-    /// Runs `action` at the start of step 4 of the next frame (host input, service callbacks).
+    /// Runs `action` at the input step of the next frame (step 4, before the frame hooks), in the
+    /// order posted: how a host hands over clicks, joystick moves and the way back.
     void post(std::function<void()> action);
     std::uint64_t frame() const { return frame_; }
     /// Game time: the sum of scaled frame times.
@@ -107,11 +121,14 @@ public:
     bool firstDeadUse(const ObjectRef& target, ComponentId component);
     /// The most recent log lines, for tests and tools.
     const std::vector<std::string>& logLines() const { return logLines_; }
+    /// Adds a system to its phase. Added while systems run, it takes its first turn this frame
+    /// when its phase is still to come, else the next frame.
     void addSystem(std::unique_ptr<WorldSystem> system);
     template <class T>
     T* system() const {
-        for (const auto& entry : systems_)
-            if (auto* match = dynamic_cast<T*>(entry.get())) return match;
+        for (const auto& phase : systems_)
+            for (const auto& entry : phase)
+                if (auto* match = dynamic_cast<T*>(entry.get())) return match;
         return nullptr;
     }
     /// The single instance a behaviour class keeps for this world (the music that outlives scene
@@ -149,8 +166,8 @@ private:
 
     void applyPendingSceneLoad();
     void runPendingStarts();
-    void runFixedUpdate();
-    void runPosted();
+    void runSystems(SystemPhase first, SystemPhase last);
+    void runInputStep();
     void runFrameHooks();
     void runLateFrameHooks();
     void destroyPendingObjects();
@@ -162,7 +179,7 @@ private:
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Object*> pendingDestroy_;
     std::vector<std::function<void()>> posted_;
-    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::array<std::vector<std::unique_ptr<WorldSystem>>, kSystemPhases> systems_;
 
     std::uint64_t frame_ = 0;
     double time_ = 0;

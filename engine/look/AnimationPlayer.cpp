@@ -167,8 +167,7 @@ void AnimationPlayer::onLiveChanged(bool live) {
     if (live && current_ < 0 && !clip.empty()) crossFade(clip, 0.f);
 }
 
-void AnimationSystem::update(World& world) {
-    const float seconds = world.deltaTime();
+void AnimationSystem::simulate(World& /*world*/, float seconds) {
     if (!(seconds > 0.f)) return;
     // Posing runs no game code, so the list cannot change on the way.
     for (AnimationPlayer* player : players_)

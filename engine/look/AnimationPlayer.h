@@ -74,10 +74,11 @@ private:
     Pose applied_;
 };
 
-/// Advances every live animation player once per frame (at the start of step 4, in game time).
+/// Advances every live animation player once per frame, in game time (its phase of step 3).
 class AnimationSystem : public WorldSystem {
 public:
-    void update(World& world) override;
+    SystemPhase phase() const override { return SystemPhase::Animation; }
+    void simulate(World& world, float gameDeltaSeconds) override;
     void add(AnimationPlayer& player) { players_.push_back(&player); }
     void remove(const AnimationPlayer& player);
 

@@ -34,6 +34,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    SystemPhase phase() const override { return SystemPhase::Physics; }
     void simulate(World& world, float gameDeltaSeconds) override;
     void sceneLoaded(World& world) override;
 

@@ -10,11 +10,11 @@ namespace dash {
 
 namespace {
 
-/// Moves every held repeating button on once a frame, at the start of step 4 with the other input.
+/// Moves every held repeating button on once a frame, at the input step.
 class HeldButtons : public WorldSystem {
 public:
-    void update(World& world) override {
-        const float seconds = world.deltaTime();
+    SystemPhase phase() const override { return SystemPhase::Input; }
+    void simulate(World& /*world*/, float seconds) override {
         // A click may destroy a button or let go of another: walk handles taken before any click.
         const std::vector<Ref<Button>> held = held_;
         for (const Ref<Button>& handle : held)

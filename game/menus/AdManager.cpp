@@ -1,6 +1,6 @@
 #include "game/menus/AdManager.h"
 
-#include "engine/ads/SimulatedAds.h"
+#include "engine/ads/AdsService.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/common/ObjectNames.h"
@@ -27,7 +27,7 @@ void AdManager::onStart() {
 
 void AdManager::onDestroy() {
     // The service outlives every scene: a manager it still knew would be called after its scene is gone.
-    if (SimulatedAds* service = world().system<SimulatedAds>()) service->removeListener(*this);
+    if (AdsService* service = world().system<AdsService>()) service->removeListener(*this);
 }
 
 void AdManager::InitializeAdvertisement() {

@@ -253,7 +253,10 @@ private:
             input = wanted / perInput;
         }
         if (slider) {
-            stick->setDeflection(input);
+            // Posted, as the host's own stick moves are: the stick moves at the input step.
+            world.post([handle = Ref<Joystick>(*stick), input] {
+                if (Joystick* target = handle.get()) target->setDeflection(input);
+            });
             world.input().setTiltX(0.f);
         } else {
             world.input().setTiltX(input);

@@ -165,17 +165,22 @@ void UiPainter::interact(World& world, Entry& entry) {
         return;
     }
     auto& stick = static_cast<Joystick&>(*entry.widget);
+    // The stick moves at the input step of the next frame, with every other input.
+    auto deflect = [&world, handle = Ref<Joystick>(stick)](float x, float y) {
+        world.post([handle, x, y] {
+            if (Joystick* target = handle.get()) target->setDeflection(x, target->horizontalOnly ? 0.f : y);
+        });
+    };
     if (entry.held) {
         const ImVec2 mouse = ImGui::GetIO().MousePos;
         const ImVec2 centre{(entry.min.x + entry.max.x) * 0.5f, (entry.min.y + entry.max.y) * 0.5f};
         const float knob = std::min(size.x, size.y) * 0.5f;
         const float reachX = std::max(size.x * 0.5f - knob * 0.5f, 1.f);
         const float reachY = std::max(size.y * 0.5f - knob * 0.5f, 1.f);
-        stick.setDeflection((mouse.x - centre.x) / reachX,
-                            stick.horizontalOnly ? 0.f : (centre.y - mouse.y) / reachY);
+        deflect((mouse.x - centre.x) / reachX, (centre.y - mouse.y) / reachY);
     } else if (letGo) {
         // Let go, the stick springs back to the middle.
-        stick.setDeflection(0.f, 0.f);
+        deflect(0.f, 0.f);
     }
 }
 

@@ -22,6 +22,7 @@ constexpr double kScriptSlack = 1e-6;
 class CalmAtSceneLoad final : public WorldSystem {
 public:
     explicit CalmAtSceneLoad(SqliteStore& store) : store_(store) {}
+    SystemPhase phase() const override { return SystemPhase::Host; }
     void sceneLoaded(World& /*world*/) override { store_.calmMoment(); }
 
 private:

@@ -58,11 +58,11 @@ protected:
     World world;
     TraceLines trace;
     Recorder listener;
-    SimulatedAds& ads = adsOf(world);
+    SimulatedAds& ads = simulatedAdsOf(world);
 };
 
 TEST_F(SimulatedAdsTest, PlacementsLoadThenShowForTheirTimeInRealTimeAndReload) {
-    EXPECT_EQ(&adsOf(world), &ads);  // found, not added twice
+    EXPECT_EQ(&simulatedAdsOf(world), &ads);  // found, not added twice
     ads.initialize("3456788", true);
     runSeconds(SimulatedAds::kLoadSeconds - 0.5);
     EXPECT_FALSE(ads.isReady("video"));

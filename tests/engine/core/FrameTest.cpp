@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneList.h"
 #include "tests/support/Probe.h"
 
@@ -137,32 +138,72 @@ TEST(Frame, DestroyedObjectIsGoneAtOnceAndFreedAtTheEndOfTheFrame) {
 namespace dash {
 namespace {
 
-// Adds a second system from inside its own step, as the first collider made in a handler would.
-class GrowingSystem : public WorldSystem {
+// Notes its turns; can bring another system along from inside its first turn, as the first collider
+// made by a contact handler brings physics.
+class NotingSystem : public WorldSystem {
 public:
-    int* steps = nullptr;
+    NotingSystem(SystemPhase phase, std::string name, std::vector<std::string>& journal)
+        : phase_(phase), name_(std::move(name)), journal_(journal) {}
+    SystemPhase phase() const override { return phase_; }
     void simulate(World& world, float) override {
-        ++*steps;
-        if (!added) {
-            added = true;
-            auto second = std::make_unique<GrowingSystem>();
-            second->steps = steps;
-            second->added = true;
-            world.addSystem(std::move(second));
-        }
+        journal_.push_back(name_ + (world.input().keyDown("space") ? "+space" : ""));
+        if (bring_) world.addSystem(std::move(bring_));
     }
-    bool added = false;
+    std::unique_ptr<WorldSystem> bring_;
+
+private:
+    SystemPhase phase_;
+    std::string name_;
+    std::vector<std::string>& journal_;
 };
 
-TEST(Frame, ASystemAddedWhileSystemsRunJoinsSafely) {
+TEST(Frame, SystemsRunInTheirDeclaredPhaseWhateverOrderTheyJoined) {
+    std::vector<std::string> journal;
     World world;
-    int steps = 0;
-    auto first = std::make_unique<GrowingSystem>();
-    first->steps = &steps;
-    world.addSystem(std::move(first));
+    auto animation = std::make_unique<NotingSystem>(SystemPhase::Animation, "animation", journal);
+    // Joins while systems run: a later phase takes its turn in that frame, an earlier one the next.
+    animation->bring_ = std::make_unique<NotingSystem>(SystemPhase::Physics, "late physics", journal);
+    world.addSystem(std::move(animation));
+    auto physics = std::make_unique<NotingSystem>(SystemPhase::Physics, "physics", journal);
+    physics->bring_ = std::make_unique<NotingSystem>(SystemPhase::Advertising, "ads", journal);
+    world.addSystem(std::move(physics));
+    world.runFrame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"physics", "animation", "ads"}));
+    journal.clear();
+    world.runFrame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"physics", "late physics", "animation", "ads"}));
+}
+
+// Notes what input it sees, from its frame hook and from a click posted by the host.
+class InputWitness : public Behaviour {
+    DASH_COMPONENT(InputWitness, Behaviour)
+    std::vector<std::string>* journal = nullptr;
+    void note(const std::string& when) {
+        journal->push_back(when + " tilt " + std::to_string(world().input().tiltX()).substr(0, 3) +
+                           (world().input().keyDown("space") ? " space" : ""));
+    }
+    void onFrame() override { note("frame"); }
+};
+
+TEST(Frame, HostInputReachesTheGameAtTheInputStepOnly) {
+    std::vector<std::string> journal;
+    World world;
+    world.addSystem(std::make_unique<NotingSystem>(SystemPhase::Physics, "physics", journal));
+    auto& witness = world.create("witness").add<InputWitness>();
+    witness.journal = &journal;
+    world.runFrame(0.1f);
+    journal.clear();
+
+    // Between frames, as a host reports what the player did, in any order.
+    world.input().pressKey("space");
+    world.post([&witness] { witness.note("click"); });
+    world.input().setTiltX(0.5f);
+    EXPECT_EQ(world.input().tiltX(), 0.f) << "nothing reaches the game between frames";
     world.runFrame(0.1f);
     world.runFrame(0.1f);
-    EXPECT_EQ(steps, 4) << "both systems step in the frame the second was added and after";
+    EXPECT_EQ(journal, (std::vector<std::string>{"physics", "click tilt 0.5 space", "frame tilt 0.5 space",
+                                                 "physics", "frame tilt 0.5"}))
+        << "systems before the input step see none of it; a key is down for one frame, a tilt holds";
 }
 
 }  // namespace

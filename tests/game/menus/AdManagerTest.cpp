@@ -50,7 +50,7 @@ protected:
     }
 
     AdManager& manager() { return *world.find("AdManager")->get<AdManager>(); }
-    SimulatedAds& ads() { return adsOf(world); }
+    SimulatedAds& ads() { return simulatedAdsOf(world); }
     void runSeconds(double seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 10 + 0.5); ++frame)
             world.runFrame(0.1f);
@@ -86,8 +86,8 @@ TEST_F(AdManagerTest, StartsTheServiceWithTheStoreIdentifierAndTestModeOfTheScen
     setField(manager, "playStoreID", "3456789");
     manager.isTargetPlayStore = true;
     other.runFrame(0.1f);
-    EXPECT_EQ(adsOf(other).gameId(), "3456789");
-    EXPECT_FALSE(adsOf(other).testMode());
+    EXPECT_EQ(simulatedAdsOf(other).gameId(), "3456789");
+    EXPECT_FALSE(simulatedAdsOf(other).testMode());
 }
 
 TEST_F(AdManagerTest, RewardedVideoWatchedToTheEndPaysFiftyReloadsAndUnmutes) {
