@@ -27,6 +27,10 @@ void SoundSource::setVolume(float volume) {
 }
 
 void SoundSource::onLiveChanged(bool live) {
+    if (live && playWhenShown) {
+        play();
+        return;
+    }
     if (live && playOnStart && !startedOnce_) {
         startedOnce_ = true;
         play();

@@ -14,10 +14,13 @@ class SoundSource : public Component {
     bool loop = false;
     /// Starts playing as soon as the object is live.
     bool playOnStart = false;
+    /// Plays every time the object becomes live (shown), not only the first.
+    bool playWhenShown = false;
 
     static void describe(Fields<SoundSource>& f) {
         f("clip", &SoundSource::clip)("loop", &SoundSource::loop)("playOnStart", &SoundSource::playOnStart)(
-            "volume", &SoundSource::volume_)("mute", &SoundSource::mute_);
+            "playWhenShown", &SoundSource::playWhenShown)("volume", &SoundSource::volume_)(
+            "mute", &SoundSource::mute_);
     }
 
     /// Plays the clip from its start; shows in the trace.

@@ -24,9 +24,14 @@ class Look : public Component {
     std::string material;
     /// Used when the material is not found.
     Colour colour = Colour::white();
+    /// How many times the material's picture repeats across each face (x: across, y: along).
+    glm::vec3 pictureTiles{1.f, 1.f, 0.f};
+    /// Opacity while a collider on the object lets bodies through (a trigger): 1 looks the same either way.
+    float passableOpacity = 1.f;
 
     static void describe(Fields<Look>& f) {
-        f("mesh", &Look::mesh)("material", &Look::material)("colour", &Look::colour);
+        f("mesh", &Look::mesh)("material", &Look::material)("colour", &Look::colour)(
+            "pictureTiles", &Look::pictureTiles)("passableOpacity", &Look::passableOpacity);
     }
 
     Mesh shape() const;

@@ -60,11 +60,12 @@ void FrameProfile::report(std::ostream& out, std::size_t warmUp) const {
     }
     const double median = percentile(totals, 0.5);
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "profile: %zu frames%s, frame time median %.2f ms (%.0f fps), p99 %.2f ms, max %.2f ms, mean "
-                  "%.2f ms\n",
-                  totals.size(), splitting() ? " (split)" : "", median, median > 0 ? 1000.0 / median : 0.0,
-                  percentile(totals, 0.99), percentile(totals, 1.0), sum / static_cast<double>(totals.size()));
+    std::snprintf(
+        line, sizeof line,
+        "profile: %zu frames%s, frame time median %.2f ms (%.0f fps), p99 %.2f ms, max %.2f ms, mean "
+        "%.2f ms\n",
+        totals.size(), splitting() ? " (split)" : "", median, median > 0 ? 1000.0 / median : 0.0,
+        percentile(totals, 0.99), percentile(totals, 1.0), sum / static_cast<double>(totals.size()));
     out << line;
     // Unsplit, the driver may do a part's work later (at the swap), so the shares say little: only split
     // frames print them.

@@ -10,7 +10,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/look/Camera.h"
+#include "engine/look/LookEffects.h"
 #include "engine/look/Material.h"
+#include "engine/look/TrackPaint.h"
+#include "engine/physics/BoxCollider.h"
 #include "hosts/desktop/PictureCache.h"
 
 namespace dash {
@@ -18,7 +21,6 @@ namespace dash {
 namespace {
 
 constexpr float kNear = 0.3f;
-constexpr float kFar = 1000.f;
 // Distances at which the scene begins to fade into the sky and is gone in it.
 constexpr float kFogStart = 45.f;
 constexpr float kFogEnd = 140.f;
@@ -30,8 +32,8 @@ constexpr float kShadowStrength = 0.42f;
 // Lighting is worked out per corner: a software rasterizer (and a phone's GPU) pays for every pixel,
 // and a directional light on flat faces gives the same colour across the face anyway. Round shapes
 // have corners enough for their shine.
-// Two programs from one source: with a picture (PICTURED defined) and without, which leaves the
-// rasterizer fewer values to carry to each pixel.
+// Three programs from one source: plain, with a picture (PICTURED) and with painted lines (PAINTED):
+// each leaves the rasterizer only the values it needs to carry to each pixel.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -48,12 +50,17 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec2 uFogRange;
+uniform vec2 uTiles;
 #ifdef PICTURED
 out vec3 vLight;
 out vec3 vShine;
 out vec2 vUv;
 #else
 out vec3 vColour;
+#endif
+#ifdef PAINTED
+out vec3 vPaint;
+out vec3 vPaintLight;
 #endif
 out float vFog;
 void main() {
@@ -71,9 +78,14 @@ void main() {
 #ifdef PICTURED
     vLight = light;
     vShine = shine;
-    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vUv = vec2(aUv.x, 1.0 - aUv.y) * uTiles;
 #else
     vColour = uColour.rgb * light + shine;
+#endif
+#ifdef PAINTED
+    // Where on the top face (x across, y along, in the box's own units), and whether this is the top.
+    vPaint = vec3(aPosition.x, aPosition.z, step(0.5, aNormal.y));
+    vPaintLight = light;
 #endif
     // Depth along the view is linear across a face, so it interpolates exactly even on the long track.
     vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFogRange.x) / (uFogRange.y - uFogRange.x);
@@ -91,6 +103,15 @@ uniform sampler2D uPicture;
 #else
 in vec3 vColour;
 #endif
+#ifdef PAINTED
+in vec3 vPaint;
+in vec3 vPaintLight;
+uniform highp vec2 uPaintSize;
+uniform vec4 uLineColour;
+uniform vec4 uStripeColour;
+uniform highp vec4 uLines;
+uniform highp vec2 uStripes;
+#endif
 in float vFog;
 uniform highp vec4 uColour;
 uniform vec3 uFogColour;
@@ -103,6 +124,22 @@ void main() {
 #else
     vec3 colour = vColour;
     float alpha = uColour.a;
+#endif
+#ifdef PAINTED
+    if (vPaint.z > 0.5) {
+        // uLines: lanes, line width, dash length, dash every; uStripes: every, width.
+        highp vec2 at = vPaint.xy * uPaintSize;
+        float lane = uPaintSize.x / uLines.x;
+        float across = (at.x + uPaintSize.x * 0.5) / lane;
+        float fromLine = abs(across - floor(across + 0.5)) * lane;
+        float inside = step(0.5, across) * step(across, uLines.x - 0.5);
+        float dash = step(fract(at.y / uLines.w), uLines.z / uLines.w);
+        float soft = max(fwidth(at.x), 0.001);
+        float line = (1.0 - smoothstep(uLines.y * 0.5 - soft, uLines.y * 0.5 + soft, fromLine)) * dash * inside;
+        float stripe = uStripes.x > 0.0 ? step(fract(at.y / uStripes.x), uStripes.y / uStripes.x) : 0.0;
+        colour = mix(colour, uStripeColour.rgb * vPaintLight, stripe * uStripeColour.a);
+        colour = mix(colour, uLineColour.rgb * vPaintLight, line * uLineColour.a);
+    }
 #endif
     float fog = clamp(vFog, 0.0, 1.0);
     fragColour = vec4(mix(colour, uFogColour, fog * fog), alpha);
@@ -186,20 +223,26 @@ SceneRenderer::~SceneRenderer() {
     if (skyArray_ != 0) glDeleteVertexArrays(1, &skyArray_);
 }
 
-bool SceneRenderer::buildLit(Lit& lit, bool pictured, std::string& error) {
-    const std::string define = pictured ? "#define PICTURED 1\n" : "";
-    if (!lit.program.build(pictured ? "lit with picture" : "lit", define + kLitVertex, define + kLitFragment,
-                           error))
-        return false;
+bool SceneRenderer::buildLit(Lit& lit, const char* name, const std::string& define, std::string& error) {
+    if (!lit.program.build(name, define + kLitVertex, define + kLitFragment, error)) return false;
     lit.model = lit.program.uniform("uModel");
     lit.normal = lit.program.uniform("uNormalMatrix");
     lit.colour = lit.program.uniform("uColour");
     lit.curved = lit.program.uniform("uCurved");
+    lit.tiles = lit.program.uniform("uTiles");
+    lit.paintSize = lit.program.uniform("uPaintSize");
+    lit.lineColour = lit.program.uniform("uLineColour");
+    lit.stripeColour = lit.program.uniform("uStripeColour");
+    lit.lines = lit.program.uniform("uLines");
+    lit.stripes = lit.program.uniform("uStripes");
     return true;
 }
 
 bool SceneRenderer::init(std::string& error) {
-    if (!buildLit(plain_, false, error) || !buildLit(pictured_, true, error)) return false;
+    if (!buildLit(plain_, "lit", "", error) ||
+        !buildLit(pictured_, "lit with picture", "#define PICTURED 1\n", error) ||
+        !buildLit(painted_, "lit with painted lines", "#define PAINTED 1\n", error))
+        return false;
     if (!shadow_.build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyArray_);
@@ -222,6 +265,7 @@ bool SceneRenderer::init(std::string& error) {
 
 void SceneRenderer::collect(World& world) {
     items_.clear();
+    placement_.begin(world);
     for (Object* object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
@@ -230,12 +274,24 @@ void SceneRenderer::collect(World& world) {
             Item item;
             item.renderer = renderer;
             item.shape = renderer->shape();
-            item.model = object->transform().worldMatrix();
+            item.model = placement_.of(*object);
             item.colour = renderer->colour;
+            item.tiles = {renderer->pictureTiles.x, renderer->pictureTiles.y};
             if (const Material* material = MaterialLibrary::instance().find(renderer->material)) {
                 item.colour = material->colour;
                 if (!material->picture.empty()) item.texture = pictures_.find(material->picture).texture;
             }
+            if (renderer->passableOpacity < 1.f) {
+                // Something the character may pass through shows it: see-through and paler.
+                const BoxCollider* collider = object->get<BoxCollider>();
+                if (collider && collider->enabled() && collider->isTrigger()) {
+                    item.colour = {0.5f + item.colour.r * 0.5f, 0.5f + item.colour.g * 0.5f,
+                                   0.5f + item.colour.b * 0.5f, std::max(renderer->passableOpacity, 0.f)};
+                }
+            }
+            if (const TrackPaint* paint = object->get<TrackPaint>();
+                paint && paint->enabled() && item.texture == 0)
+                item.paint = paint;
             const glm::vec3 half = renderer->halfExtents();
             const glm::mat3 axes(item.model);
             item.centre = glm::vec3(item.model[3]);
@@ -246,6 +302,33 @@ void SceneRenderer::collect(World& world) {
             items_.push_back(item);
         }
     }
+    collectBursts(world);
+}
+
+void SceneRenderer::collectBursts(World& world) {
+    pieces_.clear();
+    burstPieces(lookEffectsOf(world).live(world.time()), world.time(), pieces_);
+    for (const BurstPiece& piece : pieces_) {
+        Item item;
+        item.shape = piece.shape;
+        item.model = piece.model;
+        item.colour = piece.colour;
+        item.centre = glm::vec3(piece.model[3]);
+        const glm::mat3 axes(piece.model);
+        item.extent = (glm::abs(axes[0]) + glm::abs(axes[1]) + glm::abs(axes[2])) * 0.5f;
+        item.capsuleRatio = 1.f;
+        items_.push_back(item);
+    }
+}
+
+bool SceneRenderer::visible(const Frame& frame, const Item& item) {
+    // The box's corner farthest along each plane's normal: if even that is outside, all of it is.
+    for (const glm::vec4& plane : frame.planes) {
+        const glm::vec3 normal(plane);
+        const float reach = glm::dot(glm::abs(normal), item.extent);
+        if (glm::dot(normal, item.centre) + plane.w + reach < 0.f) return false;
+    }
+    return true;
 }
 
 const GpuMesh& SceneRenderer::meshFor(const Item& item) {
@@ -278,9 +361,10 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera == nullptr || width <= 0 || height <= 0) return;
 
-    const Transform& eye = camera->object().transform();
-    const glm::quat turn = eye.rotation();
-    frame.eye = eye.position() + turn * shake;
+    glm::vec3 eyeAt{0.f};
+    glm::quat turn{1.f, 0.f, 0.f, 0.f};
+    placement_.ofCamera(camera->object(), eyeAt, turn);
+    frame.eye = eyeAt + turn * shake;
     frame.forward = turn * glm::vec3(0.f, 0.f, 1.f);
     // The engine's axes are left-handed (z forward); OpenGL looks down -z: mirror z last so that +x
     // stays on the right of the screen.
@@ -289,7 +373,13 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
         glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(cameraToWorld);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.f, 179.f));
-    frame.viewProjection = glm::perspective(fov, aspect, kNear, kFar) * view;
+    // Beyond the fog's end nothing shows: the far plane stops there, and so does what is drawn.
+    frame.viewProjection = glm::perspective(fov, aspect, kNear, kFogEnd + 20.f) * view;
+    const glm::mat4 rows = glm::transpose(frame.viewProjection);
+    for (int i = 0; i < 3; ++i) {
+        frame.planes[2 * i] = rows[3] + rows[i];
+        frame.planes[2 * i + 1] = rows[3] - rows[i];
+    }
 
     glm::vec3 rays = light ? light->object().transform().forward() : glm::vec3(0.3f, -0.8f, 0.5f);
     if (glm::length(rays) < 1e-6f) rays = {0.f, -1.f, 0.f};
@@ -298,10 +388,19 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     frame.lightColour = light ? rgb(light->colour) * std::clamp(light->intensity, 0.f, 4.f) : glm::vec3(1.f);
 
     std::vector<const Item*> opaque, clear;
-    for (const Item& item : items_)
+    for (Item& item : items_) {
+        if (!visible(frame, item)) continue;
+        const glm::vec3 inside = glm::clamp(frame.eye, item.centre - item.extent, item.centre + item.extent);
+        item.nearest = glm::length(inside - frame.eye);
         (item.colour.a < 0.999f ? clear : opaque).push_back(&item);
-    // Plain objects first, pictured ones after: one change of program per frame.
+    }
+    // Near things first, so that the rasterizer skips what they hide; plain objects before pictured
+    // ones: one change of program per frame.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item* a, const Item* b) { return a->nearest < b->nearest; });
     std::stable_partition(opaque.begin(), opaque.end(), [](const Item* item) { return item->texture == 0; });
+    std::stable_partition(opaque.begin(), opaque.end(),
+                          [](const Item* item) { return item->paint == nullptr; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -351,7 +450,7 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const Frame
         const glm::mat3 axes(item->model);
         const float determinant = glm::determinant(axes);
         if (std::abs(determinant) < 1e-12f) continue;
-        Lit& lit = item->texture != 0 ? pictured_ : plain_;
+        Lit& lit = item->texture != 0 ? pictured_ : item->paint ? painted_ : plain_;
         if (&lit != current) {
             useLit(lit, frame);
             current = &lit;
@@ -363,6 +462,17 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const Frame
         glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(lit.colour, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
         glUniform1f(lit.curved, item->shape == Mesh::Box || item->shape == Mesh::Plane ? 0.f : 1.f);
+        glUniform2f(lit.tiles, item->tiles.x, item->tiles.y);
+        if (const TrackPaint* paint = item->paint) {
+            glUniform2f(lit.paintSize, glm::length(axes[0]), glm::length(axes[2]));
+            glUniform4f(lit.lineColour, paint->lineColour.r, paint->lineColour.g, paint->lineColour.b,
+                        paint->lineColour.a);
+            glUniform4f(lit.stripeColour, paint->stripeColour.r, paint->stripeColour.g, paint->stripeColour.b,
+                        paint->stripeColour.a);
+            glUniform4f(lit.lines, static_cast<float>(std::max(paint->lanes, 1)), paint->lineWidth,
+                        paint->dashLength, std::max(paint->dashEvery, 0.01f));
+            glUniform2f(lit.stripes, std::max(paint->stripeEvery, 0.f), paint->stripeWidth);
+        }
         if (item->texture != 0 && item->texture != boundTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, item->texture);

@@ -8,6 +8,8 @@
 
 #include "engine/core/Colour.h"
 #include "engine/look/Look.h"
+#include "hosts/desktop/BurstPieces.h"
+#include "hosts/desktop/DisplayedPlacement.h"
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
 
@@ -15,9 +17,12 @@ namespace dash {
 
 class World;
 class PictureCache;
+class TrackPaint;
 
 /// Draws the world's mesh renderers from its first live camera, lit by its first live light, with a
-/// soft blob shadow under each small object.
+/// soft blob shadow under each small object, the bursts of LookEffects, and what Motion moves as moved.
+/// Only what the camera can see is drawn, near things first: a software rasterizer pays for every
+/// pixel it touches.
 class SceneRenderer {
 public:
     explicit SceneRenderer(PictureCache& pictures) : pictures_(pictures) {}
@@ -43,22 +48,31 @@ private:
         glm::vec3 centre{0.f};
         glm::vec3 extent{0.f};
         float capsuleRatio = 2.f;
+        glm::vec2 tiles{1.f};
+        const TrackPaint* paint = nullptr;
+        // Distance from the eye to the nearest point of the object's box: the order opaque things go in.
+        float nearest = 0.f;
     };
 
     // The lit program and where its per-object values go.
     struct Lit {
         ShaderProgram program;
-        GLint model = -1, normal = -1, colour = -1, curved = -1;
+        GLint model = -1, normal = -1, colour = -1, curved = -1, tiles = -1;
+        GLint paintSize = -1, lineColour = -1, stripeColour = -1, lines = -1, stripes = -1;
     };
     // What every object of a frame is lit and seen with.
     struct Frame {
         glm::mat4 viewProjection{1.f};
         glm::vec3 eye{0.f}, forward{0.f, 0.f, 1.f}, toLight{0.f, 1.f, 0.f}, lightColour{1.f};
         glm::vec3 sky{1.f}, horizon{1.f};
+        // The six planes that bound what the camera sees (inside: dot(plane, point) >= 0).
+        glm::vec4 planes[6];
     };
 
-    bool buildLit(Lit& lit, bool pictured, std::string& error);
+    bool buildLit(Lit& lit, const char* name, const std::string& define, std::string& error);
     void collect(World& world);
+    void collectBursts(World& world);
+    static bool visible(const Frame& frame, const Item& item);
     void useLit(Lit& lit, const Frame& frame);
     void drawItems(const std::vector<const Item*>& items, const Frame& frame);
     void drawSky(const Frame& frame);
@@ -66,8 +80,11 @@ private:
     const GpuMesh& meshFor(const Item& item);
 
     PictureCache& pictures_;
+    DisplayedPlacement placement_;
+    std::vector<BurstPiece> pieces_;
     Lit plain_;
     Lit pictured_;
+    Lit painted_;
     ShaderProgram shadow_;
     ShaderProgram sky_;
     GLuint skyArray_ = 0;

@@ -112,6 +112,16 @@ private:
 
 using Wave = Track::Wave;
 
+// A bubble closing round the character: a rising shimmer over a soft hum.
+std::vector<float> shield(int rate) {
+    Track track(rate, 0.6f);
+    track.tone(0.f, 0.55f, noteHz(60), noteHz(72), 0.25f, Wave::Triangle, 3.f);
+    for (int i = 0; i < 5; ++i)
+        track.tone(0.05f * static_cast<float>(i), 0.3f, noteHz(79 + 2 * i), noteHz(84 + 2 * i), 0.18f,
+                   Wave::Sine, 8.f);
+    return track.finish(0.6f);
+}
+
 std::vector<float> coin(int rate) {
     Track track(rate, 0.42f);
     track.tone(0.f, 0.07f, noteHz(83), noteHz(83), 0.5f, Wave::Square, 4.f, 0.25f);
@@ -257,6 +267,7 @@ Voice voiceFor(std::string_view clipName) {
     if (has(name, {"gift", "present"})) return Voice::Gift;
     if (has(name, {"mister", "myster", "box"})) return Voice::MisteryBox;
     if (has(name, {"obstacle", "hit", "thud", "crash", "bump"})) return Voice::Obstacle;
+    if (has(name, {"shield", "bubble", "guard"})) return Voice::Shield;
     if (has(name, {"shot", "shoot", "gun", "fire", "bullet", "laser"})) return Voice::Shot;
     return Voice::Blip;
 }
@@ -274,6 +285,8 @@ std::vector<float> synthesize(Voice voice, int sampleRate) {
             return misteryBox(rate);
         case Voice::Obstacle:
             return obstacle(rate);
+        case Voice::Shield:
+            return shield(rate);
         case Voice::Shot:
             return shot(rate);
         case Voice::EnemyArrival:

@@ -12,6 +12,7 @@ enum class Voice {
     Gift,
     MisteryBox,
     Obstacle,
+    Shield,
     Shot,
     EnemyArrival,
     EnemyDeath,

@@ -27,6 +27,7 @@ TEST(SynthTest, ClipNamesPickTheirVoice) {
         {"music", Voice::Music},
         {"bg-music", Voice::Music},
         {"shot", Voice::Shot},
+        {"shield", Voice::Shield},
         {"enemyDeath", Voice::EnemyDeath},
         {"enemy_spawn", Voice::EnemyArrival},
         {"GameOver", Voice::GameOver},

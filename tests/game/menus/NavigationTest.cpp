@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/TextLabel.h"
 #include "game/common/SavedKeys.h"
+#include "game/menus/BestDistanceLoader.h"
 #include "game/menus/LoadMainMenuScene.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenuLoader.h"
@@ -26,6 +27,8 @@ protected:
                 Object& labelObject = w.create("CoinLabel");
                 label = &labelObject.add<TextLabel>();
                 menu.add<ScoreLoader>().scoreText = Ref<TextLabel>(*label);
+                best = &w.create("BestLabel").add<TextLabel>();
+                menu.add<BestDistanceLoader>().bestText = Ref<TextLabel>(*best);
             });
     }
     void open(int index) {
@@ -38,6 +41,7 @@ public:
     MainMenuLoader* loader = nullptr;
     LoadMainMenuScene* stepper = nullptr;
     TextLabel* label = nullptr;
+    TextLabel* best = nullptr;
 };
 
 TEST_F(Navigation, EachOperationStepsOneSceneFromTheActiveOne) {
@@ -69,14 +73,17 @@ TEST_F(Navigation, AStepOutsideTheListIsReportedAndTheSceneStays) {
     EXPECT_NE(world.logLines().back().find("cannot load scene -1"), std::string::npos);
 }
 
-TEST_F(Navigation, ScoreLoaderShowsTheTotalAsItWasWhenTheScreenStarted) {
+TEST_F(Navigation, MenuShowsTheTotalAndTheBestDistanceAsTheyWereWhenTheScreenStarted) {
     open(0);
     EXPECT_EQ(label->text(), "Coins : 0");
+    EXPECT_EQ(best->text(), "BEST: 0");
     saved::kCoins.write(*store, 75);
+    saved::kBestDistance.write(*store, 41);
     world.runFrame(1.f / 60.f);
     EXPECT_EQ(label->text(), "Coins : 0") << "a later change shows only after a reload";
     open(0);
     EXPECT_EQ(label->text(), "Coins : 75");
+    EXPECT_EQ(best->text(), "BEST: 41");
 }
 
 TEST_F(Navigation, QuitGameAsksToQuitAndWritesNothing) {

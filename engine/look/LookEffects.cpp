@@ -1,0 +1,31 @@
+#include "engine/look/LookEffects.h"
+
+#include <memory>
+
+namespace dash {
+
+void LookEffects::add(Burst burst) {
+    burst.seed = nextSeed_++;
+    bursts_.push_back(burst);
+}
+
+const std::vector<LookEffects::Burst>& LookEffects::live(double now) {
+    std::erase_if(bursts_, [now](const Burst& burst) {
+        return now - burst.startedAt > static_cast<double>(burst.seconds) || now < burst.startedAt;
+    });
+    return bursts_;
+}
+
+void LookEffects::sceneLoaded(World& /*world*/) {
+    bursts_.clear();
+}
+
+LookEffects& lookEffectsOf(World& world) {
+    if (LookEffects* existing = world.system<LookEffects>()) return *existing;
+    auto made = std::make_unique<LookEffects>();
+    LookEffects& effects = *made;
+    world.addSystem(std::move(made));
+    return effects;
+}
+
+}  // namespace dash
