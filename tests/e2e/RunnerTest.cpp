@@ -123,12 +123,15 @@ TEST_F(RunnerGame, FirstSecondsShowTheLabelsAndTheTicker) {
     EXPECT_FALSE(runEnded());
 }
 
-TEST_F(RunnerGame, ACoinInTheWayIsCollected) {
+// The coin template is a row of coins along the track: each one the character runs through counts.
+TEST_F(RunnerGame, ARowOfCoinsInTheWayIsCollectedCoinByCoin) {
     open([](SqliteStore& store) { store.writeInt("Coins", 7); });
-    const ObjectRef coin = place("Coin", 4.f).ref();
-    EXPECT_TRUE(runUntil([&] { return !coin.alive(); }, 1.0));
-    EXPECT_EQ(stored("Coins"), 8);
-    EXPECT_EQ(text("CoinsText"), "Coins : 8");
+    Object& row = place("Coin", 10.f);
+    const int coins = static_cast<int>(row.children().size());
+    ASSERT_GE(coins, 1);
+    EXPECT_TRUE(runUntil([&] { return row.children().empty(); }, 3.0));
+    EXPECT_EQ(stored("Coins"), 7 + coins);
+    EXPECT_EQ(text("CoinsText"), "Coins : " + std::to_string(7 + coins));
     EXPECT_FALSE(runEnded());
 }
 
