@@ -141,6 +141,7 @@ void UiPainter::interact(World& world, Entry& entry) {
     const bool released = ImGui::InvisibleButton("##control", size);
     entry.hovered = ImGui::IsItemHovered();
     entry.held = ImGui::IsItemActive();
+    const bool pressed = ImGui::IsItemActivated();
     const bool letGo = ImGui::IsItemDeactivated();
     ImGui::PopID();
 
@@ -151,9 +152,10 @@ void UiPainter::interact(World& world, Entry& entry) {
         // Clicks join the world's next frame like every other input, and the handle survives a
         // binding that destroys the button.
         if (button.repeatSeconds > 0.f) {
-            // A repeating control (the arena's fire button) fires while the finger stays on it.
-            if (entry.held != button.held())
-                world.post([handle = Ref<Button>(button), held = entry.held] {
+            // A repeating control (the arena's fire button) fires while the finger stays on it. Only
+            // the finger's own changes count, so a scripted hold is not let go by an idle mouse.
+            if ((pressed && button.interactable) || letGo)
+                world.post([handle = Ref<Button>(button), held = pressed && !letGo] {
                     if (Button* target = handle.get()) target->setHeld(held);
                 });
             return;

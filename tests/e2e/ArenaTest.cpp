@@ -1,0 +1,310 @@
+// The arena as a player meets it: the real scene files, the headless session, real physics and the
+// simulated advertising service, with a fresh store in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Object.h"
+#include "engine/look/Look.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/ContentLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "game/arena/EnemyHealth.h"
+#include "game/arena/GiftSpawner.h"
+#include "game/arena/Shooting.h"
+#include "hosts/headless/Session.h"
+#include "tests/support/TempDir.h"
+
+namespace dash {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+const std::filesystem::path kContent = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+
+class ArenaGame : public ::testing::Test {
+protected:
+    /// Opens the game at the arena, reached through the main menu, and runs its first frame there.
+    /// Without `keepSpawner`, the arena's own enemies are kept out of the way of a test's.
+    void open(const std::function<void(SqliteStore&)>& before = {}, bool keepSpawner = false) {
+        std::string error;
+        SessionOptions options;
+        options.scenes = loadContent(kContent, error);
+        ASSERT_TRUE(options.scenes) << error;
+        options.scene = "Arena";
+        options.dataDir = dir.path();
+        session = Session::open(options, error);
+        ASSERT_TRUE(session) << error;
+        if (before) before(session->store());
+        frames(2);
+        ASSERT_EQ(world().sceneName(), "Arena");
+        if (!keepSpawner) world().destroy(*world().find("EnemySpawner"));
+    }
+
+    World& world() { return session->world(); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            session->frame(kDt);
+    }
+    void run(double seconds) { frames(static_cast<int>(seconds / kDt + 0.5)); }
+    bool runUntil(const std::function<bool()>& done, double limit) {
+        for (int i = 0; i < static_cast<int>(limit / kDt); ++i) {
+            if (done()) return true;
+            session->frame(kDt);
+        }
+        return done();
+    }
+
+    /// Any object of that name, shown or hidden.
+    Object* named(std::string_view name) {
+        for (Object* object : world().objects())
+            if (object->name() == name) return object;
+        return nullptr;
+    }
+    std::vector<Object*> live(std::string_view name) {
+        std::vector<Object*> found;
+        for (Object* object : world().objects())
+            if (object->name() == name && object->activeInHierarchy()) found.push_back(object);
+        return found;
+    }
+    Object& character() { return *world().find("MainCharacter"); }
+    std::string text(std::string_view name) { return named(name)->get<TextLabel>()->text(); }
+    bool shown(std::string_view name) { return named(name)->activeSelf(); }
+    int stored(std::string_view key, int fallback = -1) { return session->store().readInt(key, fallback); }
+    std::int64_t count(std::string_view event) {
+        const auto& counts = session->eventCounts();
+        const auto found = counts.find(event);
+        return found == counts.end() ? 0 : found->second;
+    }
+    unsigned plays(std::string_view soundObject) {
+        return named(soundObject)->get<SoundSource>()->playCount();
+    }
+
+    /// A copy of a template, placed and shown, as its spawner would make it.
+    Object& place(std::string_view templateName, glm::vec3 at) {
+        Object* pattern = named(templateName);
+        EXPECT_NE(pattern, nullptr) << templateName;
+        Object& made = world().copy(*pattern);
+        made.transform().setPosition(at);
+        made.setActive(true);
+        return made;
+    }
+    /// One pair from the fire control, as a tap on it fires.
+    void fire() { world().find("FireButton")->get<Button>()->click(); }
+    /// The right gun's line of fire runs along +z at this x.
+    float rightLane() { return world().find("RightBulletStart")->transform().position().x; }
+
+    test::TempDir dir;
+    std::unique_ptr<Session> session;
+};
+
+TEST_F(ArenaGame, StartsWithTheTotalShownAndTheFirstEnemyOneIntervalLater) {
+    open([](SqliteStore& store) { store.writeInt("Coins", 42); }, true);
+    EXPECT_EQ(text("Coins"), "Coins : 42");
+    EXPECT_EQ(plays("ReloadSound"), 1u);
+    EXPECT_FALSE(shown("WaveSign"));
+    EXPECT_FALSE(shown("GameOverMenu"));
+    const double startedAt = world().time();
+    ASSERT_TRUE(runUntil([&] { return !live("Enemy").empty(); }, 4.0));
+    // The scene's start interval is 3 seconds, and the wait began at the spawner's start-up.
+    EXPECT_NEAR(world().time() - startedAt, 3.0, 2.5 * kDt);
+    const glm::vec3 at = live("Enemy").front()->transform().position();
+    EXPECT_GE(at.x, -30.f);
+    EXPECT_LE(at.x, 29.f);
+    EXPECT_NEAR(at.z, character().transform().position().z + 50.f, 0.5f);
+}
+
+TEST_F(ArenaGame, TheTenthHitKillsOnceAndTheGiftComesTwoSecondsLater) {
+    open();
+    Object& enemy = place("Enemy", {rightLane(), 0.29f, 6.f});
+    const ObjectRef enemyRef = enemy.ref();
+    std::vector<float> reported;
+    enemy.get<EnemyHealth>()->OnHealthPctChanged.subscribe([&](float pct) { reported.push_back(pct); });
+    frames(1);
+    // The first hit, and the bar over the enemy sliding to it over half a second.
+    fire();
+    ASSERT_TRUE(runUntil([&] { return !reported.empty(); }, 0.5));
+    const Image& fill = *enemy.child("HealthBar")->child("HealthBarFill")->get<Image>();
+    run(0.25 - kDt);
+    EXPECT_NEAR(fill.fillAmount(), 0.95f, 0.01f);
+    run(0.25);
+    EXPECT_FLOAT_EQ(fill.fillAmount(), 0.9f);
+    for (int shot = 1; shot < 12; ++shot) {
+        fire();
+        run(0.2);
+        if (shot == 9) {
+            ASSERT_TRUE(enemyRef.alive()) << "dying for two seconds";
+            EXPECT_EQ(live("Confetti1").size() + live("Confetti2").size() + live("Confetti3").size(), 1u);
+            EXPECT_EQ(plays("EnemyDeathSound"), 1u);
+        }
+    }
+    run(0.2);
+    ASSERT_EQ(reported.size(), 12u) << "one report per hit, the hits after death included";
+    EXPECT_FLOAT_EQ(reported[0], 0.9f);
+    EXPECT_FLOAT_EQ(reported[8], 0.1f);
+    EXPECT_FLOAT_EQ(reported[9], 0.f);
+    EXPECT_FLOAT_EQ(reported[11], -0.2f);
+    EXPECT_EQ(plays("EnemyDeathSound"), 1u) << "one death";
+
+    std::vector<Object*> gifts;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            gifts.clear();
+            for (Object* object : world().objects())
+                if (object->tag() == "Gift" && object->activeInHierarchy()) gifts.push_back(object);
+            return !gifts.empty();
+        },
+        2.0));
+    EXPECT_FALSE(enemyRef.alive()) << "gone in the frame its gift came";
+    ASSERT_EQ(gifts.size(), 1u) << "one gift";
+    Object& gift = *gifts.front();
+    EXPECT_EQ(gift.transform().localScale(), GiftSpawner::kGiftScale);
+    EXPECT_EQ(gift.get<RigidBody>()->mass(), GiftSpawner::kGiftMass);
+    EXPECT_FALSE(gift.get<BoxCollider>()->isTrigger());
+    const float dropY = gift.transform().position().y;
+    run(0.15);
+    EXPECT_GT(gift.transform().position().y, dropY + 0.1f) << "it hops";
+    run(2.0);
+    EXPECT_NEAR(gift.transform().position().y, 0.f, 0.1f) << "and lands on the ground";
+}
+
+TEST_F(ArenaGame, ABulletPassingThroughTwoEnemiesWoundsBoth) {
+    open();
+    Object& near = place("Enemy", {rightLane(), 0.29f, 5.f});
+    Object& far = place("Enemy", {rightLane(), 0.29f, 9.f});
+    int nearHits = 0, farHits = 0;
+    near.get<EnemyHealth>()->OnHealthPctChanged.subscribe([&](float) { ++nearHits; });
+    far.get<EnemyHealth>()->OnHealthPctChanged.subscribe([&](float) { ++farHits; });
+    frames(1);
+    fire();
+    run(0.5);
+    EXPECT_EQ(nearHits, 1);
+    EXPECT_EQ(farHits, 1);
+}
+
+TEST_F(ArenaGame, AShotGiftTurnsIntoMoneyThatPaysOnlyAfterASecond) {
+    open([](SqliteStore& store) { store.writeInt("Coins", 100); });
+    Object& gift = place("Gift3", {rightLane(), 0.f, 5.f});
+    gift.transform().setLocalScale(GiftSpawner::kGiftScale);
+    gift.add<BoxCollider>();
+    const ObjectRef giftRef = gift.ref();
+    frames(1);
+    fire();
+    ASSERT_TRUE(runUntil([&] { return !giftRef.alive(); }, 0.5));
+    const std::size_t moneys = live("Money25").size() + live("Money10").size();
+    ASSERT_EQ(moneys, 1u) << "one money, though both bullets of the pair went through";
+    Object& money = live("Money25").empty() ? *live("Money10").front() : *live("Money25").front();
+    const ObjectRef moneyRef = money.ref();
+    fire();  // within its first second: nothing
+    run(0.5);
+    EXPECT_EQ(stored("Coins"), 100);
+    run(0.6);
+    fire();
+    run(0.3);
+    const int value = money.name() == "Money25" ? 25 : 10;
+    EXPECT_EQ(stored("Coins"), 100 + value);
+    EXPECT_TRUE(moneyRef.alive()) << "the money stays, unseen, while its label shows";
+    run(2.0);
+    EXPECT_FALSE(moneyRef.alive());
+}
+
+TEST_F(ArenaGame, TwoMoneyValuesAddToTheTotalOfTheMoment) {
+    open([](SqliteStore& store) { store.writeInt("Coins", 100); });
+    Object& big = place("Money25", {rightLane(), 0.f, 4.f});
+    Object& small = place("Money10", {rightLane(), 0.f, 8.f});
+    run(1.1);  // both can be hit now
+    fire();
+    run(0.4);
+    EXPECT_EQ(stored("Coins"), 135);
+    EXPECT_EQ(text("Coins"), "Coins : 135");
+    EXPECT_TRUE(shown("+25"));
+    EXPECT_TRUE(shown("+10"));
+    // "25" hides all four parts, the other money its first two (all it has).
+    for (const char* part : {"Money25Part1", "Money25Part2", "Money25Part3", "Money25Part4"})
+        EXPECT_FALSE(big.child(part)->get<Look>()->enabled()) << part;
+    for (const char* part : {"Money10Part1", "Money10Part2"})
+        EXPECT_FALSE(small.child(part)->get<Look>()->enabled()) << part;
+    run(2.0);
+    EXPECT_FALSE(shown("+25"));
+    EXPECT_FALSE(shown("+10"));
+}
+
+struct LossCase {
+    int before;
+    int after;
+    bool notice;
+};
+
+class ArenaCoinLoss : public ArenaGame, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(ArenaCoinLoss, AnEnemysTouchTakes150OnlyAbove150) {
+    const LossCase c = GetParam();
+    open([&](SqliteStore& store) { store.writeInt("Coins", c.before); });
+    place("Enemy", character().transform().position() + glm::vec3(0.f, -0.6f, 0.9f));
+    ASSERT_TRUE(runUntil([&] { return count("vibrate") > 0; }, 0.5));
+    EXPECT_EQ(stored("Coins"), c.after);
+    EXPECT_EQ(shown("LoseMoneyText"), c.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, ArenaCoinLoss,
+                         ::testing::Values(LossCase{200, 50, true}, LossCase{151, 1, true},
+                                           LossCase{150, 150, false}, LossCase{0, 0, false}));
+
+TEST_F(ArenaGame, ThreeTouchesWithinTheDelayCountOnceAndEndTheGameOnce) {
+    open([](SqliteStore& store) { store.writeInt("Coins", 400); });
+    const glm::vec3 at = character().transform().position();
+    place("Enemy", at + glm::vec3(0.f, -0.6f, 0.9f));
+    ASSERT_TRUE(runUntil([&] { return count("vibrate") > 0; }, 0.5));
+    const double firstTouch = world().time();
+    run(0.2);
+    place("Enemy", at + glm::vec3(-0.9f, -0.6f, 0.f));
+    run(0.2);
+    place("Enemy", at + glm::vec3(0.9f, -0.6f, 0.f));
+    ASSERT_TRUE(runUntil([&] { return world().timeScale() == 0.f; }, 1.0));
+    EXPECT_NEAR(world().time() - firstTouch, 0.8, 2.5 * kDt);
+    EXPECT_EQ(count("vibrate"), 3);
+    EXPECT_EQ(stored("CountForAdGame2"), 2);
+    EXPECT_EQ(stored("Coins"), 250);
+    EXPECT_TRUE(shown("GameOverMenu"));
+    EXPECT_EQ(plays("GameOverSound"), 1u);
+    run(1.0);
+    EXPECT_EQ(plays("GameOverSound"), 1u) << "time stands still";
+
+    // RESTART lets time run again and loads the arena afresh.
+    const std::int64_t loads = count("scene.load");
+    world().find("RestartButton")->get<Button>()->click();
+    frames(2);
+    EXPECT_EQ(count("scene.load"), loads + 1);
+    EXPECT_EQ(world().sceneName(), "Arena");
+    EXPECT_EQ(world().timeScale(), 1.f);
+    EXPECT_FALSE(shown("GameOverMenu"));
+}
+
+TEST_F(ArenaGame, TheFourthGameOverAsksForOneAdvertisementAndPlaysNoGameOverSound) {
+    open([](SqliteStore& store) { store.writeInt("CountForAdGame2", 4); });
+    place("Enemy", character().transform().position() + glm::vec3(0.f, -0.6f, 0.9f));
+    ASSERT_TRUE(runUntil([&] { return world().timeScale() == 0.f; }, 1.5));
+    EXPECT_EQ(stored("CountForAdGame2"), 1);
+    EXPECT_EQ(count("ad.request"), 1);
+    EXPECT_EQ(plays("GameOverSound"), 0u);
+
+    // The fifth, after RESTART: counted from 1 again, no advertisement, the sound.
+    world().find("RestartButton")->get<Button>()->click();
+    frames(2);
+    world().destroy(*world().find("EnemySpawner"));
+    place("Enemy", character().transform().position() + glm::vec3(0.f, -0.6f, 0.9f));
+    ASSERT_TRUE(runUntil([&] { return world().timeScale() == 0.f; }, 1.5));
+    EXPECT_EQ(stored("CountForAdGame2"), 2);
+    EXPECT_EQ(count("ad.request"), 1);
+    EXPECT_EQ(plays("GameOverSound"), 1u);
+}
+
+}  // namespace
+}  // namespace dash
