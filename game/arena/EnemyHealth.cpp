@@ -17,7 +17,10 @@ void EnemyHealth::onStart() {
     const Ref<SoundSource>* sounds[] = {&spawnSound1, &spawnSound2, &spawnSound3, &spawnSound4,
                                         &spawnSound5, &spawnSound6, &spawnSound7};
     (*sounds[random().range(1, 8) - 1])->play();
-    if (AnimationPlayer* player = object().get<AnimationPlayer>()) anim = Ref<AnimationPlayer>(*player);
+    // The player may sit on the enemy's model below it, so that the pose never fights the agent that
+    // moves the enemy itself.
+    if (AnimationPlayer* player = object().getInChildren<AnimationPlayer>())
+        anim = Ref<AnimationPlayer>(*player);
     health = kHits;
 }
 

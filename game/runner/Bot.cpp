@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
+#include "game/arena/ArenaBot.h"
 #include "game/common/Tags.h"
 #include "game/runner/BotPlanner.h"
 #include "game/runner/PlayerMovement.h"
@@ -286,10 +287,26 @@ private:
     float target_ = 0.f;
 };
 
+/// The runner's and the arena's bots side by side: each plays only where its mode is on screen.
+class EveryModeBot final : public Bot {
+public:
+    EveryModeBot(std::uint32_t seed, BotSkill skill)
+        : runner_(std::make_unique<RunnerBot>(seed, skill)), arena_(makeArenaBot(seed, skill)) {}
+    void beforeFrame(World& world) override {
+        runner_->beforeFrame(world);
+        arena_->beforeFrame(world);
+    }
+    std::string account() const override { return runner_->account() + arena_->account(); }
+
+private:
+    std::unique_ptr<Bot> runner_;
+    std::unique_ptr<Bot> arena_;
+};
+
 }  // namespace
 
 std::unique_ptr<Bot> makeBot(World& /*world*/, std::uint32_t seed, BotSkill skill) {
-    return std::make_unique<RunnerBot>(seed, skill);
+    return std::make_unique<EveryModeBot>(seed, skill);
 }
 
 }  // namespace dash
