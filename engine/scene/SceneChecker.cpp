@@ -146,6 +146,8 @@ private:
                                   quotedText(rule.operation) + " to check");
         for (const auto& rule : rules_.hiddenAtStart)
             declared(rule.user, rule.field);
+        for (const auto& rule : rules_.valueChildren)
+            declared(rule.user, rule.field);
         for (const auto& rule : rules_.assetFields)
             declared(rule.className, rule.field);
         for (const auto& rule : rules_.materialArrays)
@@ -226,6 +228,7 @@ private:
         checkNamedChildren(scene);
         checkTemplates(scene);
         checkHidden(scene);
+        checkValueChildren(scene);
         checkAssets(scene);
         checkNamedTargets(scene);
         checkBoundClicks(scene);
@@ -291,12 +294,13 @@ private:
                 const std::string field = "field " + quotedText(rule.field);
                 const auto targets = pointedAt(component.value(rule.field));
                 if (!targets)
-                    return fault(
-                        scene, object,
-                        field + " is not set; a template tagged " + quotedText(rule.tag) + " is expected");
+                    return fault(scene, object,
+                                 field + " is not set; a template" +
+                                     (rule.tag.empty() ? std::string() : " tagged " + quotedText(rule.tag)) +
+                                     " is expected");
                 for (std::size_t target : *targets) {
                     const ObjectDescription& copied = scene.objects[target];
-                    if (copied.tag != rule.tag)
+                    if (!rule.tag.empty() && copied.tag != rule.tag)
                         fault(scene, object,
                               field + " points at " + objectWhere(scene, target) + ", tagged " +
                                   quotedText(copied.tag) + ", not " + quotedText(rule.tag));
@@ -322,6 +326,23 @@ private:
                         fault(scene, object,
                               "field " + quotedText(rule.field) + " points at " + objectWhere(scene, target) +
                                   ", which starts shown; it must start hidden");
+            });
+    }
+
+    void checkValueChildren(const SceneDescription& scene) {
+        for (const auto& rule : rules_.valueChildren)
+            forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
+                const FieldValue* value = component.value(rule.field);
+                const int number = value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : 0;
+                const std::string wanted = rule.prefix + std::to_string(number);
+                for (std::size_t p = 0; p < scene.objects.size(); ++p) {
+                    if (scene.objects[p].name != rule.parent || !activeAtStart(scene, p)) continue;
+                    for (const ObjectDescription& child : scene.objects)
+                        if (child.parent == p && child.name == wanted) return;
+                }
+                fault(scene, object,
+                      rule.user + " shows its amount on a child " + quotedText(wanted) + " of " +
+                          quotedText(rule.parent) + ", but there is none");
             });
     }
 

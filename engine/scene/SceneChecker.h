@@ -22,12 +22,21 @@ struct CheckRules {
         std::string user;
         std::string child;
     };
-    /// The object that `user`.`field` points at must be tagged `tag` and carry a `carries` (when given).
+    /// The object that `user`.`field` points at must be tagged `tag` (when given) and carry a `carries`
+    /// (when given).
     struct TemplateTag {
         std::string user;
         std::string field;
         std::string tag;
         std::string carries;
+    };
+    /// For every `user` component of a scene, the active object named `parent` has a direct child named
+    /// `prefix` followed by the whole number `user`.`field` holds (an amount label per money value).
+    struct ValueChild {
+        std::string user;
+        std::string field;
+        std::string parent;
+        std::string prefix;
     };
     /// A click on `className`.`operation` loads the scene `step` places away in the list.
     struct Navigation {
@@ -71,6 +80,7 @@ struct CheckRules {
     std::vector<NamedObject> namedObjects;
     std::vector<NamedChild> namedChildren;
     std::vector<TemplateTag> templateTags;
+    std::vector<ValueChild> valueChildren;
     std::vector<Navigation> navigation;
     std::vector<HiddenAtStart> hiddenAtStart;
     std::vector<AssetField> assetFields;

@@ -2,9 +2,12 @@
 // simulated advertising service, with a fresh store in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <glm/geometric.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,12 +17,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/SceneChecker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/arena/EnemyHealth.h"
 #include "game/arena/GiftSpawner.h"
 #include "game/arena/Shooting.h"
+#include "game/common/CheckRules.h"
 #include "hosts/headless/Session.h"
 #include "tests/support/TempDir.h"
 
@@ -28,6 +33,51 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 const std::filesystem::path kContent = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+
+/// The content with the arena scene changed by `edit`, checked.
+std::vector<std::string> checkEditedArena(const test::TempDir& dir,
+                                          const std::function<void(nlohmann::json&)>& edit) {
+    const std::filesystem::path copy = dir.path() / "content";
+    std::filesystem::copy(kContent, copy, std::filesystem::copy_options::recursive);
+    nlohmann::json scene;
+    std::ifstream(copy / "scenes" / "Arena.json") >> scene;
+    edit(scene);
+    std::ofstream(copy / "scenes" / "Arena.json") << scene.dump();
+    return checkContent(copy, gameCheckRules());
+}
+
+nlohmann::json& objectNamed(nlohmann::json& scene, std::string_view name) {
+    for (nlohmann::json& object : scene["objects"])
+        if (object["name"] == name) return object;
+    throw std::runtime_error("no object " + std::string(name));
+}
+
+TEST(ArenaContent, TheCheckerHoldsTheArenaToWhatItsBehavioursLookUp) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> edit;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"an amount label missing", [](nlohmann::json& s) { objectNamed(s, "+10")["name"] = "+11"; },
+         "CollectMoney shows its amount on a child \"+10\" of \"Canvas\", but there is none"},
+        {"the wave sign shown", [](nlohmann::json& s) { objectNamed(s, "WaveSign")["active"] = true; },
+         "which starts shown; it must start hidden"},
+        {"a gift that cannot open",
+         [](nlohmann::json& s) { objectNamed(s, "Gift7")["components"] = nlohmann::json::array(); },
+         "field \"giftTemplate7\" points at"},
+        {"no coin label", [](nlohmann::json& s) { objectNamed(s, "Coins")["name"] = "Coin total"; },
+         "CollectMoney looks up an object named \"Coins\""},
+    };
+    test::TempDir clean;
+    EXPECT_TRUE(checkEditedArena(clean, [](nlohmann::json&) {}).empty());
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::vector<std::string> faults = checkEditedArena(dir, c.edit);
+        ASSERT_EQ(faults.size(), 1u) << c.what;
+        EXPECT_NE(faults.front().find(c.fault), std::string::npos) << c.what << ": " << faults.front();
+    }
+}
 
 class ArenaGame : public ::testing::Test {
 protected:
