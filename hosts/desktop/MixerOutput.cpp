@@ -94,11 +94,12 @@ bool MixerOutput::open(std::string& note) {
 
 Mix_Chunk* MixerOutput::chunkFor(const std::string& clip) {
     const Voice voice = voiceFor(clip);
+    const int variant = voice == Voice::EnemyArrival ? variantFor(clip) : 0;
     // Clips that sound alike share one buffer.
-    const std::string key = std::to_string(static_cast<int>(voice));
+    const std::string key = std::to_string(static_cast<int>(voice)) + "." + std::to_string(variant);
     auto found = clips_.find(key);
     if (found != clips_.end()) return found->second.chunk;
-    const std::vector<float> mono = synthesize(voice, rate_);
+    const std::vector<float> mono = synthesize(voice, rate_, variant);
     Clip made;
     made.samples.reserve(mono.size() * static_cast<std::size_t>(channels_));
     for (float sample : mono) {

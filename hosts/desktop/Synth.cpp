@@ -175,11 +175,26 @@ std::vector<float> shot(int rate) {
     return track.finish(0.7f);
 }
 
-std::vector<float> enemyArrival(int rate) {
-    Track track(rate, 0.75f);
-    track.tone(0.f, 0.7f, 70.f, 140.f, 0.5f, Wave::Saw, 1.5f);
-    track.tone(0.f, 0.7f, 71.f, 142.f, 0.4f, Wave::Saw, 1.5f);
-    track.noise(0.f, 0.5f, 0.15f, 4.f, 0.1f);
+std::vector<float> enemyArrival(int rate, int variant) {
+    // Each variant a growl of its own: a step of the scale higher, rising or falling in turn.
+    const int step = ((variant % 7) + 7) % 7;
+    const float base = 62.f * std::pow(2.f, static_cast<float>(step) * 2.f / 12.f);
+    const float glide = step % 2 == 0 ? 2.f : 0.6f;
+    const float length = 0.55f + 0.05f * static_cast<float>(step % 3);
+    Track track(rate, length + 0.05f);
+    track.tone(0.f, length, base, base * glide, 0.5f, Wave::Saw, 1.5f);
+    track.tone(0.f, length, base * 1.01f, base * glide * 1.01f, 0.4f, Wave::Saw, 1.5f);
+    track.noise(0.f, 0.5f, 0.15f, 4.f, 0.1f + 0.05f * static_cast<float>(step));
+    return track.finish(0.7f);
+}
+
+std::vector<float> reload(int rate) {
+    // Two clicks of a magazine going home.
+    Track track(rate, 0.35f);
+    track.noise(0.f, 0.04f, 0.7f, 60.f, 0.8f);
+    track.tone(0.f, 0.05f, 1800.f, 900.f, 0.3f, Wave::Square, 40.f, 0.3f);
+    track.noise(0.18f, 0.05f, 0.8f, 50.f, 0.9f);
+    track.tone(0.18f, 0.08f, 1200.f, 500.f, 0.35f, Wave::Square, 30.f, 0.3f);
     return track.finish(0.7f);
 }
 
@@ -262,6 +277,7 @@ Voice voiceFor(std::string_view clipName) {
     if (has(name, {"music", "theme", "bgm", "soundtrack"})) return Voice::Music;
     if (has(name, {"death", "die", "dead", "kill", "explo"})) return Voice::EnemyDeath;
     if (has(name, {"enemy", "spawn", "arriv", "wave", "zombie"})) return Voice::EnemyArrival;
+    if (has(name, {"reload", "magazine", "cock"})) return Voice::Reload;
     if (has(name, {"coin"})) return Voice::Coin;
     if (has(name, {"money", "cash", "dollar", "bundle"})) return Voice::Money;
     if (has(name, {"gift", "present"})) return Voice::Gift;
@@ -272,7 +288,16 @@ Voice voiceFor(std::string_view clipName) {
     return Voice::Blip;
 }
 
-std::vector<float> synthesize(Voice voice, int sampleRate) {
+int variantFor(std::string_view clipName) {
+    std::size_t digits = clipName.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(clipName[digits - 1])))
+        --digits;
+    const std::string_view number = clipName.substr(digits);
+    if (number.empty() || number.size() > 6) return 0;
+    return std::stoi(std::string(number));
+}
+
+std::vector<float> synthesize(Voice voice, int sampleRate, int variant) {
     const int rate = std::clamp(sampleRate, 8000, 192000);
     switch (voice) {
         case Voice::Coin:
@@ -290,7 +315,9 @@ std::vector<float> synthesize(Voice voice, int sampleRate) {
         case Voice::Shot:
             return shot(rate);
         case Voice::EnemyArrival:
-            return enemyArrival(rate);
+            return enemyArrival(rate, variant);
+        case Voice::Reload:
+            return reload(rate);
         case Voice::EnemyDeath:
             return enemyDeath(rate);
         case Voice::GameOver:

@@ -16,6 +16,7 @@ enum class Voice {
     Shot,
     EnemyArrival,
     EnemyDeath,
+    Reload,
     GameOver,
     Music,
     Blip
@@ -25,8 +26,11 @@ enum class Voice {
 /// blip.
 Voice voiceFor(std::string_view clipName);
 
+/// Which of a voice's variants a clip name asks for: its trailing number ("enemy3" is 3), 0 without one.
+int variantFor(std::string_view clipName);
+
 /// One voice as mono samples in -1..1 at `sampleRate`; the music is a whole number of bars that loops
-/// seamlessly.
-std::vector<float> synthesize(Voice voice, int sampleRate);
+/// seamlessly. Variants of the enemy's arrival differ in pitch and growl (the arena has seven).
+std::vector<float> synthesize(Voice voice, int sampleRate, int variant = 0);
 
 }  // namespace dash

@@ -30,6 +30,7 @@ TEST(SynthTest, ClipNamesPickTheirVoice) {
         {"shield", Voice::Shield},
         {"enemyDeath", Voice::EnemyDeath},
         {"enemy_spawn", Voice::EnemyArrival},
+        {"reload", Voice::Reload},
         {"GameOver", Voice::GameOver},
         {"buttonClose", Voice::Blip},
         {"", Voice::Blip},
@@ -57,6 +58,17 @@ TEST(SynthTest, EveryVoiceIsAudibleShortAndInRange) {
                 EXPECT_LT(samples.size(), static_cast<std::size_t>(rate * 2)) << v;
             }
         }
+}
+
+TEST(SynthTest, TheSevenArrivalVoicesSoundDifferent) {
+    EXPECT_EQ(variantFor("enemy7"), 7);
+    EXPECT_EQ(variantFor("enemy"), 0);
+    std::vector<std::vector<float>> voices;
+    for (int variant = 1; variant <= 7; ++variant)
+        voices.push_back(synthesize(Voice::EnemyArrival, 22050, variant));
+    for (std::size_t a = 0; a < voices.size(); ++a)
+        for (std::size_t b = a + 1; b < voices.size(); ++b)
+            EXPECT_NE(voices[a], voices[b]) << a + 1 << " and " << b + 1;
 }
 
 TEST(SynthTest, MusicLoopsOnWholeBarsWithoutAClick) {
