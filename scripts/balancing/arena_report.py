@@ -3,7 +3,7 @@ death."""
 
 from balancing import plots, report_parts
 from balancing.report_parts import (SHORTEST_RATED_RUN, ads_section, afford_section, by_skill, coins_section,
-                                    finished_runs, runs_section, total_section)
+                                    finished_runs, no_run_ended, runs_section, total_section)
 from balancing.stats import median
 
 summary = report_parts.summary
@@ -17,7 +17,7 @@ def per_minute(group, field):
 def rate_section(grouped, field, title, unit):
     rates = {skill: per_minute(group, field) for skill, group in grouped.items()}
     reading = "; ".join(f"{skill} runs: a median {median(values):.1f} {unit} a minute" for skill, values in
-                        rates.items() if values) or "No run lasted long enough to rate."
+                        rates.items() if values) or f"No run lasted the {SHORTEST_RATED_RUN:.0f} s it takes to rate"
     picture = plots.histograms(rates, f"{unit} a minute of a run (runs of {SHORTEST_RATED_RUN:.0f} s or more)")
     return (title, picture, reading + ".")
 
@@ -35,7 +35,7 @@ def waves_section(grouped):
                          f"{shares[skill].get('0', 0.0):.0f}% of runs end before the first")
     groups = sorted({key for values in shares.values() for key in values}, key=int)
     picture = plots.grouped_bars(shares, groups, list(shares), "% of runs")
-    return ("Waves reached", picture, ("; ".join(parts) or "No run ended yet") + ".")
+    return ("Waves reached", picture, ("; ".join(parts) or no_run_ended(grouped)) + ".")
 
 
 def loss_section(grouped):
@@ -50,7 +50,7 @@ def loss_section(grouped):
             parts.append(f"{skill}: {100.0 * costly / len(overs):.0f}% of game overs cost coins, the losses "
                          f"take {100.0 * lost / money if money else 0.0:.0f}% of the money picked up")
     picture = plots.histograms(values, "coins lost at a game over", bins=10)
-    return ("Coin loss at death", picture, ("; ".join(parts) or "No run ended yet") + ".")
+    return ("Coin loss at death", picture, ("; ".join(parts) or no_run_ended(grouped)) + ".")
 
 
 def sections(games):

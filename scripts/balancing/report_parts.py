@@ -36,6 +36,12 @@ def finished_runs(games):
     return [run for game in games for run in game["runs"] if run["ending"] != "cut off"]
 
 
+def no_run_ended(grouped):
+    """The reading of a plot of finished runs when no run has finished."""
+    played = sum(len(game["runs"]) for group in grouped.values() for game in group)
+    return f"None of the {played} runs has ended yet"
+
+
 def summary(games):
     """One row of headline figures per skill."""
     rows = []
@@ -88,7 +94,7 @@ def runs_section(grouped):
                            sorted(endings[skill].items(), key=lambda item: -item[1]))
         parts.append(f"{skill}: median run {median(values):.0f} s ({shares})")
     picture = plots.lengths_and_endings(lengths, endings, kinds)
-    return ("Run length and what ended each run", picture, "; ".join(parts) + ".")
+    return ("Run length and what ended each run", picture, ("; ".join(parts) or no_run_ended(grouped)) + ".")
 
 
 def ads_section(grouped):
