@@ -20,6 +20,8 @@ public:
         unsigned seed = 0;
     };
 
+    /// Nothing to step: bursts are worked out from the game time when they are drawn.
+    SystemPhase phase() const override { return SystemPhase::Host; }
     void add(Burst burst);
     /// The bursts still running at game time `now`; older ones are dropped.
     const std::vector<Burst>& live(double now);

@@ -14,6 +14,8 @@ namespace {
 // What has been shown in this world: scene and object names, for as long as the world lives.
 class FirstVisits final : public WorldSystem {
 public:
+    /// Only remembers; it takes no part in the frame's work.
+    SystemPhase phase() const override { return SystemPhase::Host; }
     /// True the first time it is asked about this pair.
     bool firstTime(const std::string& scene, const std::string& object) {
         return seen_.insert(scene + '\n' + object).second;
