@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace dash {
 
@@ -13,6 +14,14 @@ const Transform* parentOf(const Object& owner) {
     return parent ? &parent->transform() : nullptr;
 }
 
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 float wrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.f);
     if (wrapped < 0.f) wrapped += 360.f;
@@ -20,6 +29,30 @@ float wrapDegrees(float degrees) {
     return wrapped;
 }
 }  // namespace
+
+bool Transform::acceptable(bool isFinite) {
+    if (isFinite) return true;
+    if (!reportedNonFinite_ && owner_.inWorld()) {
+        reportedNonFinite_ = true;
+        owner_.world().log("transform of \"" + owner_.name() +
+                               "\": a placement that is not finite was refused; " +
+                               "the object stays where it was",
+                           &owner_);
+    }
+    return false;
+}
+
+void Transform::setLocalPosition(const glm::vec3& position) {
+    if (acceptable(finite(position))) localPosition_ = position;
+}
+
+void Transform::setLocalRotation(const glm::quat& rotation) {
+    if (acceptable(finite(rotation))) localRotation_ = rotation;
+}
+
+void Transform::setLocalScale(const glm::vec3& scale) {
+    if (acceptable(finite(scale))) localScale_ = scale;
+}
 
 glm::mat4 Transform::worldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -36,11 +69,8 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& worldPosition) {
     const Transform* parent = parentOf(owner_);
-    if (!parent) {
-        localPosition_ = worldPosition;
-        return;
-    }
-    localPosition_ = glm::vec3(glm::inverse(parent->worldMatrix()) * glm::vec4(worldPosition, 1.f));
+    if (!parent) return setLocalPosition(worldPosition);
+    setLocalPosition(glm::vec3(glm::inverse(parent->worldMatrix()) * glm::vec4(worldPosition, 1.f)));
 }
 
 glm::quat Transform::rotation() const {
@@ -50,8 +80,8 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& worldRotation) {
     const Transform* parent = parentOf(owner_);
-    localRotation_ =
-        glm::normalize(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
+    setLocalRotation(
+        glm::normalize(parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation));
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -74,7 +104,7 @@ void Transform::translate(const glm::vec3& offset, Space space) {
 void Transform::rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        setLocalRotation(glm::normalize(localRotation_ * turn));
     else
         setRotation(turn * rotation());
 }

@@ -12,7 +12,8 @@ class Object;
 enum class Space { Self, World };
 
 /// Where an object is: local position, rotation and scale under its parent. The track runs along
-/// +z (forward), y is up and x is sideways (right).
+/// +z (forward), y is up and x is sideways (right). A placement that is not finite (an overflowing
+/// speed, say) is refused: the object keeps its last one and the log says so once.
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
@@ -26,11 +27,11 @@ public:
     void setEulerAngles(const glm::vec3& degrees);
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void setLocalPosition(const glm::vec3& position);
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& rotation) { localRotation_ = rotation; }
+    void setLocalRotation(const glm::quat& rotation);
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void setLocalScale(const glm::vec3& scale);
     /// The product of every scale from the root down to this object.
     glm::vec3 lossyScale() const;
 
@@ -53,7 +54,10 @@ public:
     static glm::vec3 toEuler(const glm::quat& rotation);
 
 private:
+    bool acceptable(bool finite);
+
     Object& owner_;
+    bool reportedNonFinite_ = false;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};

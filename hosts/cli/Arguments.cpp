@@ -68,7 +68,9 @@ std::uint32_t parseSeed(std::string_view option, std::string_view text) {
 double parseSeconds(std::string_view option, std::string_view text) {
     const std::optional<double> value = parseNumber(text);
     if (!value) throw UsageError(std::string(option) + " expects a number of seconds, got " + quoted(text));
-    if (*value < 0) throw UsageError(std::string(option) + " cannot be negative, got " + std::string(text));
+    if (*value < 0 || *value > kMostSeconds)
+        throw UsageError(std::string(option) + " must be from 0 to 1000000 seconds, got " +
+                         std::string(text));
     return *value;
 }
 
@@ -84,9 +86,9 @@ float parseFrameTime(std::string_view option, std::string_view text) {
     const std::optional<double> value = parseNumber(text);
     if (!value)
         throw UsageError(std::string(option) + " expects a frame time in seconds, got " + quoted(text));
-    if (!(*value > 0) || *value > 1)
-        throw UsageError(std::string(option) + " must be more than 0 and at most 1 second, got " +
-                         std::string(text));
+    // Checked as written, before the narrowing: 1e-46 would become 0 as a float.
+    if (!(*value >= kShortestFrame) || *value > 1)
+        throw UsageError(std::string(option) + " must be from 0.0001 to 1 second, got " + std::string(text));
     return static_cast<float>(*value);
 }
 

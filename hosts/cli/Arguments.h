@@ -41,11 +41,16 @@ private:
 bool isOption(std::string_view word);
 /// A whole number 0..4294967295 for `option`.
 std::uint32_t parseSeed(std::string_view option, std::string_view text);
-/// A finite number of seconds >= 0 for `option`.
+/// The longest stretch of time an option may name, about eleven and a half days (messages spell it).
+inline constexpr double kMostSeconds = 1e6;
+/// The shortest frame time a run may step by, ten thousand frames a second (messages spell it).
+inline constexpr double kShortestFrame = 1e-4;
+
+/// A number of seconds from 0 to kMostSeconds for `option`.
 double parseSeconds(std::string_view option, std::string_view text);
 /// A finite number >= 0 of times a minute for `option`.
 double parseRate(std::string_view option, std::string_view text);
-/// A frame time in (0, 1] seconds for `option`.
+/// A frame time from kShortestFrame to 1 second for `option`.
 float parseFrameTime(std::string_view option, std::string_view text);
 /// A whole number >= 1 for `option`.
 long parseCount(std::string_view option, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <system_error>
@@ -44,7 +45,10 @@ private:
 long long framesFor(double seconds, float dt) {
     if (!(seconds > 0) || !(dt > 0)) return 0;
     // The slack keeps 1.0 s at dt 0.1 at ten frames despite 0.1f being a hair over 0.1.
-    return static_cast<long long>(std::ceil(seconds / static_cast<double>(dt) - 1e-6));
+    const double frames = std::ceil(seconds / static_cast<double>(dt) - 1e-6);
+    // The command line keeps runs far below this; the cast must never see more.
+    constexpr double kMostFrames = 1e15;
+    return static_cast<long long>(std::min(frames, kMostFrames));
 }
 
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {

@@ -44,7 +44,7 @@ float numberOf(const std::string& text) {
 }
 
 InputVerb tilt() {
-    return {[](const std::vector<std::string>& args) { return oneNumber("tilt", args, -INFINITY, INFINITY); },
+    return {[](const std::vector<std::string>& args) { return oneNumber("tilt", args, -1.0, 1.0); },
             [](World& world, const std::vector<std::string>& args) {
                 world.input().setTiltX(numberOf(args[0]));
             }};

@@ -32,6 +32,8 @@ TEST(InputScript, RefusesMalformedLinesWithLineAndReason) {
         {"0.5 tilt", "input.txt:1: tilt expects a number"},
         {"0.5 tilt 0.1 0.2", "input.txt:1: tilt expects one number, got \"0.1 0.2\""},
         {"0.5 tilt inf", "input.txt:1: tilt expects a number, got \"inf\""},
+        {"0.5 tilt 1e38", "input.txt:1: tilt expects a number from -1 to 1, got 1e38"},
+        {"0.5 tilt -1.5", "input.txt:1: tilt expects a number from -1 to 1, got -1.5"},
         {"1 joystick 2", "input.txt:1: joystick expects a number from -1 to 1, got 2"},
         {"1 joystick", "input.txt:1: joystick expects a number from -1 to 1"},
         {"1 click", "input.txt:1: click expects an object name"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/epsilon.hpp>
+#include <limits>
 
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
@@ -62,6 +64,23 @@ TEST(Transform, LookAtPointsForwardAtTheTarget) {
     expectNear(object.transform().forward(), {0, 0, 1});
     object.transform().lookAt({11, 2, 3});
     expectNear(object.transform().forward(), {1, 0, 0});
+}
+
+TEST(Transform, PlacementThatIsNotFiniteIsRefusedAndReportedOnce) {
+    World world;
+    Object& parent = world.create("Parent");
+    Object& runner = world.create("Runner", &parent);
+    runner.transform().setPosition({1.f, 2.f, 3.f});
+    const float huge = std::numeric_limits<float>::max();
+    runner.transform().translate({huge, 0.f, 0.f});  // the first step still fits
+    runner.transform().translate({huge, 0.f, 0.f});  // this one overflows
+    runner.transform().setLocalPosition({std::nanf(""), 0.f, 0.f});
+    runner.transform().setLocalScale({1.f, INFINITY, 1.f});
+    runner.transform().rotate({0.f, 1.f, 0.f}, std::nanf(""));
+    expectNear(runner.transform().position(), {huge, 2.f, 3.f});
+    EXPECT_EQ(runner.transform().localScale(), glm::vec3(1.f));
+    EXPECT_EQ(runner.transform().localRotation(), glm::quat(1.f, 0.f, 0.f, 0.f));
+    EXPECT_EQ(world.logLines().size(), 1u);
 }
 
 TEST(Lookup, ByNameFindsActiveObjectsOnlyAndChildrenEvenHidden) {
