@@ -29,13 +29,17 @@ public:
         const auto found = ints_.find(std::string(key));
         return found == ints_.end() ? fallback : found->second;
     }
-    void writeInt(std::string_view key, int value) override { ints_[std::string(key)] = value; }
+    SaveResult writeInt(std::string_view key, int value) override {
+        ints_[std::string(key)] = value;
+        return {};
+    }
     std::string readString(std::string_view key, std::string_view fallback) override {
         const auto found = strings_.find(std::string(key));
         return found == strings_.end() ? std::string(fallback) : found->second;
     }
-    void writeString(std::string_view key, std::string_view value) override {
+    SaveResult writeString(std::string_view key, std::string_view value) override {
         strings_[std::string(key)] = std::string(value);
+        return {};
     }
 
 private:

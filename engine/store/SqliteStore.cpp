@@ -30,12 +30,27 @@ constexpr const char* kCreateSchema =
     ") WITHOUT ROWID";
 constexpr const char* kMarkLayout = "PRAGMA user_version = 1";
 
-// The checkpointer holds the write lock only for one tiny write, so a blocked game write polls
-// finely; the coarse second stretch covers another process holding the file.
-int waitForWriteLock(void*, int attempt) {
+// How long a refused write waits before the next attempt; writes made meanwhile are only kept.
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+constexpr std::size_t kShownTextLength = 40;
+
+// A value as a report shows it: quoted, cut short, control characters replaced, on one line.
+std::string shownText(std::string_view text) {
+    std::string shown = "\"";
+    for (const char c : text.substr(0, kShownTextLength))
+        shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    if (text.size() > kShownTextLength) shown += "...";
+    return shown + "\"";
+}
+
+// The checkpointer holds the write lock only for one tiny write, so a blocked write polls finely;
+// the coarse second stretch covers another process holding the file, unless `patient` (a bool of the
+// store's, or null) says the store is already keeping writes and must not stall the game on a retry.
+int waitForWriteLock(void* patient, int attempt) {
     constexpr int kFinePolls = 100;
     constexpr int kCoarsePolls = 100;
-    if (attempt >= kFinePolls + kCoarsePolls) return 0;
+    const bool coarse = patient == nullptr || *static_cast<const bool*>(patient);
+    if (attempt >= kFinePolls + (coarse ? kCoarsePolls : 0)) return 0;
     std::this_thread::sleep_for(attempt < kFinePolls ? std::chrono::microseconds(50)
                                                      : std::chrono::milliseconds(10));
     return 1;
@@ -127,8 +142,15 @@ Opened openChecked(const std::filesystem::path& file) {
     // Autocheckpoints would run inside a game write and stall the frame; WalCheckpointer does them.
     rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
                       nullptr);
+    // Nothing is written when the file is already ours, so that another process holding the write
+    // lock does not keep this one from reading.
     if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kMarkLayout, nullptr, nullptr, nullptr);
+    std::string layout;
+    if (rc == SQLITE_OK) {
+        const int read = queryText(raw, "PRAGMA user_version", &layout);
+        rc = read == SQLITE_ROW ? SQLITE_OK : read;
+    }
+    if (rc == SQLITE_OK && layout != "1") rc = sqlite3_exec(raw, kMarkLayout, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fromError(raw, rc);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Opened{std::move(db), {}, {}};
@@ -139,14 +161,28 @@ int onCommit(void* checkpointer, sqlite3*, const char*, int logPages) {
     return SQLITE_OK;
 }
 
-SqliteStore::Entry entryFrom(sqlite3_stmt* row, std::string_view key, int kindColumn) {
-    return {std::string(key), columnText(row, kindColumn) == "int",
-            std::string(columnText(row, kindColumn + 1))};
+constexpr const char* kCreateSetAside =
+    "CREATE TABLE IF NOT EXISTS set_aside ("
+    " key TEXT NOT NULL, kind, value, why TEXT NOT NULL, at TEXT NOT NULL)";
+constexpr const char* kMoveAside =
+    "INSERT INTO set_aside (key, kind, value, why, at)"
+    " SELECT key, kind, value, ?2, datetime('now') FROM settings WHERE key = ?1";
+constexpr const char* kDropMoved = "DELETE FROM settings WHERE key = ?1";
+
+bool run(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool stepOnce(sqlite3_stmt* statement) {
+    const bool done = statement != nullptr && sqlite3_step(statement) == SQLITE_DONE;
+    if (statement != nullptr) rewind(statement);
+    return done;
 }
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requested, std::string* report) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requested, std::string* report,
+                                               const KeyKinds& kinds) {
     std::string ignored;
     if (report == nullptr) report = &ignored;
     report->clear();
@@ -185,14 +221,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
         return nullptr;
     }
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(opened.db)));
-    if (!store->readInt_ || !store->readString_ || !store->writeInt_ || !store->writeString_ ||
-        !store->get_ || !store->list_ || !store->reset_) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(opened.db), kinds));
+    if (!store->read_ || !store->writeInt_ || !store->writeString_ || !store->list_ || !store->reset_) {
         *report = "settings store " + file.string() + " cannot be opened (" +
                   sqlite3_errmsg(store->db_.get()) + ")" +
                   (kept.empty() ? "" : "; the damaged one was kept as " + kept);
         return nullptr;
     }
+    sqlite3_busy_handler(store->db_.get(), waitForWriteLock, &store->patient_);
+    store->findUnusable(report);
     std::string why;
     store->checkpointer_ = WalCheckpointer::start(file, kMarkLayout, &why);
     if (store->checkpointer_) {
@@ -207,11 +244,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
     return store;
 }
 
-SqliteStore::SqliteStore(std::filesystem::path file, SqliteDb db)
+SqliteStore::SqliteStore(std::filesystem::path file, SqliteDb db, KeyKinds kinds)
     : file_(std::move(file)),
       db_(std::move(db)),
-      readInt_(prepareStatement(db_.get(), "SELECT value FROM settings WHERE key = ?1 AND kind = 'int'")),
-      readString_(prepareStatement(db_.get(), "SELECT value FROM settings WHERE key = ?1 AND kind = 'text'")),
+      kinds_(std::move(kinds)),
+      read_(prepareStatement(db_.get(), "SELECT kind, value FROM settings WHERE key = ?1")),
       writeInt_(
           prepareStatement(db_.get(),
                            "INSERT INTO settings (key, kind, value) VALUES (?1, 'int', ?2)"
@@ -220,7 +257,6 @@ SqliteStore::SqliteStore(std::filesystem::path file, SqliteDb db)
           prepareStatement(db_.get(),
                            "INSERT INTO settings (key, kind, value) VALUES (?1, 'text', ?2)"
                            " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value")),
-      get_(prepareStatement(db_.get(), "SELECT kind, value FROM settings WHERE key = ?1")),
       list_(prepareStatement(db_.get(), "SELECT key, kind, value FROM settings ORDER BY key")),
       reset_(prepareStatement(db_.get(), "DELETE FROM settings")) {}
 
@@ -229,63 +265,196 @@ SqliteStore::~SqliteStore() {
         sqlite3_wal_hook(db_.get(), nullptr, nullptr);
         checkpointer_.reset();
     }
-    // Leaves a single file behind for the next launch; nothing depends on it succeeding.
+    // Leaves a single file behind for the next launch; nothing depends on it succeeding, so another
+    // process holding the file is not waited for.
+    sqlite3_busy_handler(db_.get(), nullptr, nullptr);
     sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
-int SqliteStore::readInt(std::string_view key, int fallback) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = readInt_.get();
+std::optional<SqliteStore::Row> SqliteStore::row(std::string_view key) {
+    sqlite3_stmt* statement = read_.get();
     bindText(statement, 1, key);
-    int result = fallback;
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
-        const std::int64_t stored = sqlite3_column_int64(statement, 0);
-        if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) {
-            result = static_cast<int>(stored);
-        }
-    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        reportFailure("read", key);
-    }
-    rewind(statement);
-    return result;
-}
-
-std::string SqliteStore::readString(std::string_view key, std::string_view fallback) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = readString_.get();
-    bindText(statement, 1, key);
-    std::string result(fallback);
+    std::optional<Row> found;
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
-        result = columnText(statement, 0);
+        found = Row{std::string(columnText(statement, 0)), sqlite3_column_type(statement, 1),
+                    std::string(columnText(statement, 1)), sqlite3_column_int64(statement, 1)};
     } else if (rc != SQLITE_DONE) {
         reportFailure("read", key);
     }
     rewind(statement);
-    return result;
+    return found;
 }
 
-void SqliteStore::writeInt(std::string_view key, int value) {
+// The one rule of what a stored value reads as: every read, get, list and the scan at open use it.
+std::optional<std::string> SqliteStore::whyUnusable(std::string_view key, const Row& row,
+                                                    std::optional<ValueKind> reading) const {
+    const bool isInt = row.kind == "int";
+    if (!isInt && row.kind != "text")
+        return "is of a kind the store does not know (" + shownText(row.kind) + ")";
+    if (isInt) {
+        switch (row.type) {
+            case SQLITE_INTEGER:
+                if (row.number < std::numeric_limits<int>::min() ||
+                    row.number > std::numeric_limits<int>::max())
+                    return "holds " + row.valueText + ", beyond the range of a saved integer";
+                break;
+            case SQLITE_FLOAT:
+                return "holds the real number " + row.valueText + " where a whole number belongs";
+            case SQLITE_TEXT:
+                return "holds the text " + shownText(row.valueText) + " where a whole number belongs";
+            default:
+                return std::string("holds binary data where a whole number belongs");
+        }
+    } else if (row.type != SQLITE_TEXT) {
+        return "holds " + (row.type == SQLITE_BLOB ? std::string("binary data") : row.valueText) +
+               " where a string belongs";
+    }
+    if (const auto expected = kinds_.find(key); expected != kinds_.end()) reading = expected->second;
+    if (reading && (*reading == ValueKind::Int) != isInt)
+        return isInt ? "holds the integer " + row.valueText + ", but it is read as a string"
+                     : "holds the string " + shownText(row.valueText) + ", but it is read as an integer";
+    return std::nullopt;
+}
+
+void SqliteStore::findUnusable(std::string* report) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = writeInt_.get();
-    bindText(statement, 1, key);
-    sqlite3_bind_int(statement, 2, value);
-    if (commit(statement, "save", key) && observer_) observer_(key, std::to_string(value), true);
-}
-
-void SqliteStore::writeString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = writeString_.get();
-    bindText(statement, 1, key);
-    bindText(statement, 2, value);
-    if (commit(statement, "save", key) && observer_) observer_(key, value, false);
-}
-
-bool SqliteStore::commit(sqlite3_stmt* statement, const char* what, std::string_view key) {
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    if (!done) reportFailure(what, key);
+    sqlite3_stmt* statement = list_.get();
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const std::string key(columnText(statement, 0));
+        const Row found{std::string(columnText(statement, 1)), sqlite3_column_type(statement, 2),
+                        std::string(columnText(statement, 2)), sqlite3_column_int64(statement, 2)};
+        if (auto why = whyUnusable(key, found, std::nullopt))
+            waitingAside_.emplace(key, Unusable{key, found.valueText, std::move(*why), false});
+    }
     rewind(statement);
+    if (waitingAside_.empty()) return;
+    std::map<std::string, Unusable, std::less<>> found = waitingAside_;
+    const bool moved = runFlush(false);
+    if (moved) {
+        waitingAside_.clear();
+    } else {
+        nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
+    }
+    const std::string busy = failureText_;
+    for (const auto& [key, value] : found) {
+        if (!report->empty()) *report += '\n';
+        *report += "settings store " + file_.string() + ": " + shownText(key) + " " + value.why +
+                   (moved ? "; moved to its set_aside table, so it reads as absent"
+                          : "; it reads as absent and is moved to the set_aside table before any save (" +
+                                busy + ")");
+    }
+}
+
+int SqliteStore::readInt(std::string_view key, int fallback) {
+    std::lock_guard lock(mutex_);
+    if (const auto kept = kept_.find(key); kept != kept_.end())
+        return kept->second.isInt ? kept->second.number : fallback;
+    const std::optional<Row> found = row(key);
+    if (!found || whyUnusable(key, *found, ValueKind::Int)) return fallback;
+    return static_cast<int>(found->number);
+}
+
+std::string SqliteStore::readString(std::string_view key, std::string_view fallback) {
+    std::lock_guard lock(mutex_);
+    if (const auto kept = kept_.find(key); kept != kept_.end())
+        return kept->second.isInt ? std::string(fallback) : kept->second.text;
+    const std::optional<Row> found = row(key);
+    if (!found || whyUnusable(key, *found, ValueKind::String)) return std::string(fallback);
+    return found->valueText;
+}
+
+SaveResult SqliteStore::writeInt(std::string_view key, int value) {
+    std::lock_guard lock(mutex_);
+    return keep(key, Kept{true, value, {}, false});
+}
+
+SaveResult SqliteStore::writeString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    return keep(key, Kept{false, 0, std::string(value), false});
+}
+
+SaveResult SqliteStore::keep(std::string_view key, Kept value) {
+    auto [slot, added] = kept_.try_emplace(std::string(key));
+    value.failedBefore = !added && slot->second.failedBefore;
+    slot->second = std::move(value);
+    // A disk that refused the last attempt is not tried at every write: the game would stall on it.
+    const bool due = failure_.empty() || std::chrono::steady_clock::now() >= nextTry_;
+    if (due && flush()) return {};
+    ++failed_;
+    if (const auto left = kept_.find(key); left != kept_.end()) left->second.failedBefore = true;
+    return {false, failure_.empty() ? "the file is busy" : failure_};
+}
+
+bool SqliteStore::flush() {
+    if (kept_.empty() && waitingAside_.empty()) return true;
+    if (runFlush(false)) {
+        // Observers run after the commit, on what reads now answer from the file.
+        std::map<std::string, Kept, std::less<>> written = std::move(kept_);
+        kept_.clear();
+        waitingAside_.clear();
+        const bool recovering = !failure_.empty();
+        failure_.clear();
+        patient_ = true;
+        for (const auto& [key, value] : written) {
+            if (value.failedBefore) ++recovered_;
+            if (observer_)
+                observer_(key, value.isInt ? std::to_string(value.number) : value.text, value.isInt);
+        }
+        if (recovering && healthObserver_) healthObserver_("");
+        return true;
+    }
+    nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
+    if (kept_.empty()) return false;
+    const bool first = failure_.empty();
+    failure_ = failureText_;
+    patient_ = false;
+    for (auto& [key, value] : kept_)
+        value.failedBefore = true;
+    if (first && healthObserver_) healthObserver_(failure_);
+    return false;
+}
+
+// One transaction: unusable values moved aside first, so that nothing is written over them, then every
+// kept value (or, with clearAll, every key removed). Nothing of it lands unless all of it does.
+bool SqliteStore::runFlush(bool clearAll) {
+    sqlite3* db = db_.get();
+    if (!run(db, "BEGIN IMMEDIATE")) {
+        failureText_ = sqlite3_errmsg(db);
+        return false;
+    }
+    bool done = true;
+    if (!waitingAside_.empty()) {
+        done = run(db, kCreateSetAside);
+        SqliteStatement move = done ? prepareStatement(db, kMoveAside) : nullptr;
+        SqliteStatement drop = done ? prepareStatement(db, kDropMoved) : nullptr;
+        done = done && move && drop;
+        for (auto it = waitingAside_.begin(); done && it != waitingAside_.end(); ++it) {
+            bindText(move.get(), 1, it->first);
+            bindText(move.get(), 2, it->second.why);
+            bindText(drop.get(), 1, it->first);
+            done = stepOnce(move.get()) && stepOnce(drop.get());
+        }
+    }
+    if (clearAll) done = done && stepOnce(reset_.get());
+    for (auto it = kept_.begin(); done && it != kept_.end(); ++it) {
+        sqlite3_stmt* statement = it->second.isInt ? writeInt_.get() : writeString_.get();
+        bindText(statement, 1, it->first);
+        if (it->second.isInt)
+            sqlite3_bind_int(statement, 2, it->second.number);
+        else
+            bindText(statement, 2, it->second.text);
+        done = stepOnce(statement);
+    }
+    if (done) done = run(db, "COMMIT");
+    if (!done && sqlite3_get_autocommit(db) == 0) {
+        // Keeps the failure's message for the caller; the rollback's own outcome says nothing new.
+        const std::string why = sqlite3_errmsg(db);
+        run(db, "ROLLBACK");
+        failureText_ = why;
+    } else {
+        failureText_ = done ? "" : sqlite3_errmsg(db);
+    }
     return done;
 }
 
@@ -300,37 +469,70 @@ void SqliteStore::setWriteObserver(WriteObserver observer) {
     observer_ = std::move(observer);
 }
 
+void SqliteStore::setHealthObserver(HealthObserver observer) {
+    std::lock_guard lock(mutex_);
+    healthObserver_ = std::move(observer);
+}
+
 std::vector<SqliteStore::Entry> SqliteStore::list() {
     std::lock_guard lock(mutex_);
+    std::map<std::string, Entry, std::less<>> entries;
     sqlite3_stmt* statement = list_.get();
-    std::vector<Entry> entries;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        entries.push_back(entryFrom(statement, columnText(statement, 0), 1));
+        std::string key(columnText(statement, 0));
+        const Row found{std::string(columnText(statement, 1)), sqlite3_column_type(statement, 2),
+                        std::string(columnText(statement, 2)), sqlite3_column_int64(statement, 2)};
+        if (!whyUnusable(key, found, std::nullopt))
+            entries.emplace(key, Entry{key, found.kind == "int", found.valueText});
     }
     if (rc != SQLITE_DONE) reportFailure("list", "keys");
     rewind(statement);
-    return entries;
+    for (const auto& [key, value] : kept_)
+        entries[key] = Entry{key, value.isInt, value.isInt ? std::to_string(value.number) : value.text};
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (auto& [key, entry] : entries)
+        sorted.push_back(std::move(entry));
+    return sorted;
 }
 
 std::optional<SqliteStore::Entry> SqliteStore::get(std::string_view key) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = get_.get();
-    bindText(statement, 1, key);
-    std::optional<Entry> entry;
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-        entry = entryFrom(statement, key, 0);
-    } else if (rc != SQLITE_DONE) {
-        reportFailure("read", key);
+    if (const auto kept = kept_.find(key); kept != kept_.end()) {
+        const Kept& value = kept->second;
+        return Entry{std::string(key), value.isInt, value.isInt ? std::to_string(value.number) : value.text};
     }
-    rewind(statement);
-    return entry;
+    const std::optional<Row> found = row(key);
+    if (!found || whyUnusable(key, *found, std::nullopt)) return std::nullopt;
+    return Entry{std::string(key), found->kind == "int", found->valueText};
 }
 
-void SqliteStore::reset() {
+std::vector<SqliteStore::Unusable> SqliteStore::unusable() {
     std::lock_guard lock(mutex_);
-    commit(reset_.get(), "reset", "all keys");
+    std::vector<Unusable> all;
+    // No set_aside table is no error: nothing was ever kept aside.
+    if (SqliteStatement aside =
+            prepareStatement(db_.get(), "SELECT key, value, why FROM set_aside ORDER BY rowid")) {
+        while (sqlite3_step(aside.get()) == SQLITE_ROW)
+            all.push_back({std::string(columnText(aside.get(), 0)), std::string(columnText(aside.get(), 1)),
+                           std::string(columnText(aside.get(), 2)), true});
+    }
+    for (const auto& [key, value] : waitingAside_)
+        all.push_back(value);
+    return all;
+}
+
+SaveResult SqliteStore::reset() {
+    std::lock_guard lock(mutex_);
+    kept_.clear();
+    if (!runFlush(true)) return {false, failureText_};
+    waitingAside_.clear();
+    const bool recovering = !failure_.empty();
+    failure_.clear();
+    patient_ = true;
+    if (recovering && healthObserver_) healthObserver_("");
+    return {};
 }
 
 void SqliteStore::calmMoment() {
@@ -340,6 +542,25 @@ void SqliteStore::calmMoment() {
     }
     std::lock_guard lock(mutex_);
     sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void SqliteStore::retryIfDue() {
+    std::lock_guard lock(mutex_);
+    if ((kept_.empty() && waitingAside_.empty()) || std::chrono::steady_clock::now() < nextTry_) return;
+    flush();
+}
+
+bool SqliteStore::retryNow() {
+    std::lock_guard lock(mutex_);
+    return flush() || kept_.empty();
+}
+
+SqliteStore::SaveHealth SqliteStore::health() const {
+    std::lock_guard lock(mutex_);
+    SaveHealth health{failed_, recovered_, {}, kept_.empty() ? std::string() : failure_};
+    for (const auto& [key, value] : kept_)
+        health.unsaved.push_back(key);
+    return health;
 }
 
 }  // namespace dash

@@ -10,25 +10,29 @@ int IntKey::read(SettingsStore& store) const {
     return store.readInt(name, fallback);
 }
 
-void IntKey::write(SettingsStore& store, int value) const {
-    store.writeInt(name, value);
+SaveResult IntKey::write(SettingsStore& store, int value) const {
+    return store.writeInt(name, value);
 }
 
 std::string StringKey::read(SettingsStore& store) const {
     return store.readString(name, fallback);
 }
 
-void StringKey::write(SettingsStore& store, std::string_view value) const {
-    store.writeString(name, value);
+SaveResult StringKey::write(SettingsStore& store, std::string_view value) const {
+    return store.writeString(name, value);
 }
 
 namespace {
 std::vector<KeyInfo> buildTable() {
-    // The integer defaults spelled as text once, beside the keys they belong to.
+    // The integer defaults spelled as text once, beside the keys they belong to, with the values the
+    // game gives them: totals never negative, counters 1 to 4 between runs, one of the 21 skins.
+    constexpr int kMost = std::numeric_limits<int>::max();
     std::vector<KeyInfo> table{
-        {kCoins.name, KeyKind::Int, "0"},          {kBestDistance.name, KeyKind::Int, "0"},
-        {kCountForAd.name, KeyKind::Int, "1"},     {kCountForAdGame2.name, KeyKind::Int, "1"},
-        {kMaterialNumber.name, KeyKind::Int, "0"},
+        {kCoins.name, KeyKind::Int, "0", 0, kMost},
+        {kBestDistance.name, KeyKind::Int, "0", 0, kMost},
+        {kCountForAd.name, KeyKind::Int, "1", 1, 4},
+        {kCountForAdGame2.name, KeyKind::Int, "1", 1, 4},
+        {kMaterialNumber.name, KeyKind::Int, "0", 0, skins::kCount - 1},
     };
     for (const StringKey& key : {kControllsChoice, kMisteryBoxFirstTime})
         table.push_back({key.name, KeyKind::String, key.fallback});
@@ -41,6 +45,13 @@ std::vector<KeyInfo> buildTable() {
 std::span<const KeyInfo> allKeys() {
     static const std::vector<KeyInfo> table = buildTable();
     return table;
+}
+
+KeyKinds keyKinds() {
+    KeyKinds kinds;
+    for (const KeyInfo& info : allKeys())
+        kinds.emplace(info.name, info.kind);
+    return kinds;
 }
 
 const KeyInfo* findKey(std::string_view name) {

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/store/SettingsStore.h"
 #include "game/shop/SkinCatalogue.h"
-
-namespace dash {
-class SettingsStore;
-}
 
 namespace dash::saved {
 
@@ -19,7 +17,7 @@ struct IntKey {
     int fallback;
 
     int read(SettingsStore& store) const;
-    void write(SettingsStore& store, int value) const;
+    SaveResult write(SettingsStore& store, int value) const;
 };
 
 /// A saved string: its key and the value read when the key is absent.
@@ -28,7 +26,7 @@ struct StringKey {
     std::string_view fallback;
 
     std::string read(SettingsStore& store) const;
-    void write(SettingsStore& store, std::string_view value) const;
+    SaveResult write(SettingsStore& store, std::string_view value) const;
 };
 
 /// The coin total, shared by both play modes and the shop; never made negative.
@@ -65,18 +63,23 @@ inline StringKey purchaseKey(int skinNumber) {
 }
 
 /// The kind of a saved key, for tools that edit the store by hand.
-enum class KeyKind { Int, String };
+using KeyKind = ValueKind;
 
 /// One row of the table of every saved key.
 struct KeyInfo {
     std::string_view name;
     KeyKind kind;
     std::string_view fallbackText;
+    /// The integers the game itself writes (or reads between runs) under the key.
+    int least = std::numeric_limits<int>::min();
+    int most = std::numeric_limits<int>::max();
 };
 
 /// Every key the game saves, with its kind and default.
 std::span<const KeyInfo> allKeys();
 /// The row of a key, or nullptr when the game never saves it.
 const KeyInfo* findKey(std::string_view name);
+/// The kind of every saved key, for the store to find values the game cannot read.
+KeyKinds keyKinds();
 
 }  // namespace dash::saved

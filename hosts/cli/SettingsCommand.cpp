@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -27,21 +28,35 @@ const KeyInfo& knownKey(const std::string& name) {
     return *info;
 }
 
-// The value a key reads as, and how it came to: stored, default, or default because the stored one is of the
-// other kind (the game reads it as the default too).
+// The value a key reads as: the stored one, or its default. The store reads every value by one rule,
+// the game's reads and these alike.
 std::string shown(const KeyInfo& info, const std::optional<SqliteStore::Entry>& entry) {
-    const std::string fallback = "(default " + std::string(info.fallbackText) + ")";
-    if (!entry) return fallback;
-    const bool sameKind = entry->isInt == (info.kind == KeyKind::Int);
-    if (sameKind) return entry->valueText;
-    return fallback + ", stored " + (entry->isInt ? "an integer" : "a string") + " \"" + entry->valueText +
-           "\" that the game does not read";
+    if (entry) return entry->valueText;
+    return "(default " + std::string(info.fallbackText) + ")";
 }
 
 // What `get` prints: the value the game reads.
 std::string readValue(const KeyInfo& info, const std::optional<SqliteStore::Entry>& entry) {
-    if (entry && entry->isInt == (info.kind == KeyKind::Int)) return entry->valueText;
-    return std::string(info.fallbackText);
+    return entry ? entry->valueText : std::string(info.fallbackText);
+}
+
+// Every value of `key` the store found unusable and set aside, so that the player sees it is still there.
+std::string setAside(std::string_view key, const std::vector<SqliteStore::Unusable>& unusable) {
+    std::string text;
+    for (const SqliteStore::Unusable& value : unusable)
+        if (value.key == key)
+            text +=
+                std::string("; ") + (value.keptAside ? "set aside" : "to be set aside") + ": it " + value.why;
+    return text;
+}
+
+void printReport(const std::string& report, std::ostream& err) {
+    std::size_t at = 0;
+    while (at < report.size()) {
+        const std::size_t end = std::min(report.find('\n', at), report.size());
+        err << "dashfield: " << report.substr(at, end - at) << '\n';
+        at = end + 1;
+    }
 }
 
 }  // namespace
@@ -81,40 +96,42 @@ int runSettingsCommand(Arguments& args, std::ostream& out, std::ostream& err) {
         std::string why;
         number = parseInt32(words[2], why);
         if (!number) throw UsageError("\"" + words[1] + "\" holds an integer; \"" + words[2] + "\" " + why);
+        if (*number < key->least || *number > key->most)
+            throw UsageError("\"" + words[1] + "\" holds " + std::to_string(key->least) + " to " +
+                             std::to_string(key->most) + " in the game; " + words[2] + " is not one of them");
     }
 
     std::string report;
-    std::unique_ptr<SqliteStore> store = SqliteStore::open(
-        settingsFile(dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir)), &report);
-    if (!report.empty()) err << "dashfield: " << report << '\n';
+    std::unique_ptr<SqliteStore> store =
+        SqliteStore::open(settingsFile(dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir)),
+                          &report, saved::keyKinds());
+    printReport(report, err);
     if (!store) return 1;
 
     if (action == "list") {
+        const std::vector<SqliteStore::Unusable> unusable = store->unusable();
         for (const KeyInfo& info : saved::allKeys())
-            out << info.name << " = " << shown(info, store->get(info.name)) << '\n';
+            out << info.name << " = " << shown(info, store->get(info.name)) << setAside(info.name, unusable)
+                << '\n';
         // Keys the game no longer uses are shown, never hidden: the file is the player's.
         for (const SqliteStore::Entry& entry : store->list())
             if (saved::findKey(entry.key) == nullptr)
                 out << entry.key << " = " << entry.valueText << " (not a key the game uses)\n";
+        for (const SqliteStore::Unusable& value : unusable)
+            if (saved::findKey(value.key) == nullptr)
+                out << value.key << " (not a key the game uses)" << setAside(value.key, {value}) << '\n';
     } else if (action == "get") {
         out << readValue(*key, store->get(key->name)) << '\n';
     } else if (action == "set") {
-        if (number)
-            store->writeInt(key->name, *number);
-        else
-            store->writeString(key->name, words[2]);
-        // The store reports a failed write in its own line; a failure must not end in a success code.
-        const std::optional<SqliteStore::Entry> kept = store->get(key->name);
-        if (!kept || kept->valueText != (number ? std::to_string(*number) : words[2])) {
-            err << "dashfield: " << key->name << " was not saved\n";
+        const SaveResult result =
+            number ? store->writeInt(key->name, *number) : store->writeString(key->name, words[2]);
+        if (!result.saved) {
+            err << "dashfield: " << key->name << " was not saved (" << result.why << ")\n";
             return 1;
         }
-    } else {
-        store->reset();
-        if (!store->list().empty()) {
-            err << "dashfield: the settings were not reset\n";
-            return 1;
-        }
+    } else if (const SaveResult result = store->reset(); !result.saved) {
+        err << "dashfield: the settings were not reset (" << result.why << ")\n";
+        return 1;
     }
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "hosts/desktop/MixerOutput.h"
 #include "hosts/desktop/PictureCache.h"
 #include "hosts/desktop/QuitPrompt.h"
+#include "hosts/desktop/SaveNotice.h"
 #include "hosts/desktop/SceneRenderer.h"
 #include "hosts/desktop/Screenshot.h"
 #include "hosts/desktop/UiPainter.h"
@@ -217,6 +218,7 @@ private:
         const bool adOnScreen = ads && ads->showing();
         painter_.draw(world_, !adOnScreen && !quitPrompt_.isOpen());
         drawAdCard(world_, fonts_);
+        drawSaveNotice(session_.saveNotice());
         if (quitPrompt_.draw(fonts_) == QuitPrompt::Answer::Quit) world_.quit();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -287,6 +289,10 @@ int runDesktop(const DesktopOptions& options) {
     if (!session->traceFailure().empty()) {
         std::cerr << "dashfield: " << session->traceFailure() << '\n';
         status = 1;
+    }
+    if (const std::string unsaved = session->unsavedReport(); !unsaved.empty()) {
+        std::cerr << "dashfield: " << unsaved << '\n';
+        if (status == 0) status = kExitUnsaved;
     }
     session.reset();
     SDL_Quit();

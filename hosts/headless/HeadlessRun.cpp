@@ -123,6 +123,10 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         err << "dashfield: " << session->traceFailure() << '\n';
         return 1;
     }
+    if (const std::string unsaved = session->unsavedReport(); !unsaved.empty()) {
+        err << "dashfield: " << unsaved << '\n';
+        return kExitUnsaved;
+    }
     return 0;
 }
 

@@ -27,7 +27,8 @@ struct HeadlessOptions {
 };
 
 /// Runs the game headless and returns the exit code: 0 done, 1 the game could not run (messages on err),
-/// 2 the input script is malformed. With the bot, its account of every run goes to `out`.
+/// 2 the input script is malformed, kExitUnsaved when progress was lost. With the bot, its account of every
+/// run goes to `out`.
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 /// The number of frames of dt that make up `seconds` (the last one may end a little after).

@@ -1,11 +1,13 @@
 #include "hosts/headless/Session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
 #include "engine/scene/SceneList.h"
 #include "engine/store/DataDir.h"
 #include "game/GameContent.h"
+#include "game/common/SavedKeys.h"
 #include "hosts/headless/ContentDir.h"
 #include "hosts/headless/ScriptRecorder.h"
 #include "hosts/headless/TraceWriter.h"
@@ -74,17 +76,33 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
 
     const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     std::string report;
-    session->store_ = SqliteStore::open(settingsFile(dataDir), &report);
+    session->store_ = SqliteStore::open(settingsFile(dataDir), &report, saved::keyKinds());
     if (!session->store_) {
         error = report;
         return nullptr;
     }
-    // A damaged store was kept aside and the game goes on with defaults: say so, but play.
-    if (!report.empty()) std::cerr << "dashfield: " << report << '\n';
+    // A damaged store was kept aside, or values the game cannot read were set aside, and the game goes on
+    // with defaults: say so, one line each, but play.
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = std::min(report.find('\n', at), report.size());
+        std::cerr << "dashfield: " << report.substr(at, end - at) << '\n';
+        at = end + 1;
+    }
 
     TraceWriter* trace = session->trace_.get();
     session->store_->setWriteObserver([trace](std::string_view key, std::string_view valueText, bool isInt) {
         trace->event("store.write", {{"key", std::string(key)}, {"value", storedValue(valueText, isInt)}});
+    });
+    // Told once when saving starts failing, not at every write; the values are kept and retried.
+    session->store_->setHealthObserver([trace, self = session.get()](std::string_view why) {
+        if (why.empty()) {
+            self->saveNotice_.clear();
+            trace->event("store.saved", {});
+            return;
+        }
+        self->saveNotice_ = "Progress is not being saved (" + std::string(why) + "); the game keeps trying";
+        trace->event("store.unsaved", {{"why", std::string(why)}});
+        std::cerr << "dashfield: progress is not being saved (" << why << "); kept and tried again\n";
     });
     world.random().seed(options.seed);
     world.setStore(session->store_.get());
@@ -98,7 +116,11 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
 }
 
 Session::~Session() {
-    if (store_) store_->setWriteObserver({});
+    if (store_) {
+        if (!finished_) store_->retryNow();
+        store_->setWriteObserver({});
+        store_->setHealthObserver({});
+    }
     // The world goes first: its objects may still touch the store and the trace on the way out.
     world_.reset();
 }
@@ -114,6 +136,7 @@ void Session::frame(float dt) {
         if (recorder_) recorder_->scripted(end, line.verb, line.args);
     });
     world_->runFrame(dt);
+    store_->retryIfDue();
     if (!startScene_.empty()) {
         world_->loadScene(startScene_);
         startScene_.clear();
@@ -123,7 +146,20 @@ void Session::frame(float dt) {
 void Session::finish() {
     if (finished_) return;
     finished_ = true;
-    trace_->summary();
+    store_->retryNow();
+    const SqliteStore::SaveHealth health = store_->health();
+    trace_->summary({{"savesFailed", static_cast<std::int64_t>(health.failed)},
+                     {"savesRecovered", static_cast<std::int64_t>(health.recovered)},
+                     {"unsaved", static_cast<std::int64_t>(health.unsaved.size())}});
+}
+
+std::string Session::unsavedReport() const {
+    const SqliteStore::SaveHealth health = store_->health();
+    if (health.unsaved.empty()) return {};
+    std::string keys;
+    for (const std::string& key : health.unsaved)
+        keys += (keys.empty() ? "" : ", ") + key;
+    return "the latest values of " + keys + " were not saved (" + health.why + ")";
 }
 
 const std::map<std::string, std::int64_t, std::less<>>& Session::eventCounts() const {

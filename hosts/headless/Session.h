@@ -19,6 +19,9 @@ class SceneList;
 class ScriptRecorder;
 class TraceWriter;
 
+/// The exit code of a game that played to its end but could not save the latest values of some keys.
+inline constexpr int kExitUnsaved = 3;
+
 /// What a session starts with.
 struct SessionOptions {
     /// Empty: the opening scene the scene list names.
@@ -55,8 +58,13 @@ public:
     /// Applies script lines due by the end of this frame, then runs one frame of dt seconds.
     void frame(float dt);
     bool quitRequested() const { return world_->quitRequested(); }
-    /// Writes the closing summary event and flushes; only the first call writes.
+    /// Tries the unsaved values once more, then writes the closing summary event (with the save
+    /// counts) and flushes; only the first call does anything.
     void finish();
+    /// What the player must be told on screen while values are not being saved; empty while all is saved.
+    const std::string& saveNotice() const { return saveNotice_; }
+    /// After finish: one line naming the values that were never saved, and why; empty when none.
+    std::string unsavedReport() const;
     /// How many events of each kind have happened so far.
     const std::map<std::string, std::int64_t, std::less<>>& eventCounts() const;
     /// Empty while the trace is whole; else why it is not.
@@ -73,6 +81,7 @@ private:
     InputScript script_;
     ScriptRecorder* recorder_ = nullptr;
     std::string startScene_;
+    std::string saveNotice_;
     bool finished_ = false;
 };
 

@@ -69,8 +69,11 @@ void TraceWriter::event(std::string_view name, std::initializer_list<TraceField>
     write(std::move(line) + "}\n");
 }
 
-void TraceWriter::summary() {
+void TraceWriter::summary(std::initializer_list<TraceField> extra) {
     if (file_ == nullptr) return;
+    std::string fields;
+    for (const TraceField& field : extra)
+        fields += "," + jsonString(field.key) + ":" + jsonValue(field.value);
     std::string counts;
     for (const auto& [name, count] : counts_)
         counts +=
@@ -78,7 +81,7 @@ void TraceWriter::summary() {
     write(head("summary") + ",\"frames\":" + numberText(static_cast<long long>(world_.frame())) +
           ",\"seconds\":" + jsonValue(world_.time()) +
           ",\"realSeconds\":" + jsonValue(world_.unscaledTime()) +
-          ",\"finalScene\":" + jsonString(world_.sceneName()) + ",\"counts\":{" + counts + "}}\n");
+          ",\"finalScene\":" + jsonString(world_.sceneName()) + fields + ",\"counts\":{" + counts + "}}\n");
 }
 
 void TraceWriter::write(std::string line) {

@@ -26,7 +26,7 @@ public:
 
     void event(std::string_view name, std::initializer_list<TraceField> fields) override;
     /// The closing line: frames, game and real seconds, the final scene and the count of each event kind.
-    void summary();
+    void summary(std::initializer_list<TraceField> extra = {});
     /// How many events of each kind have happened.
     const std::map<std::string, std::int64_t, std::less<>>& counts() const { return counts_; }
     /// Empty while every line was written; else why the trace is incomplete.

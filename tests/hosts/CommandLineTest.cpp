@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
@@ -169,6 +170,37 @@ TEST(CommandLine, HeadlessRunKeepsOffThePlayersStoreUnlessToldWhere) {
     const RunResult kept = runDashfield(named, env);
     ASSERT_EQ(kept.exitCode, 0) << kept.err;
     EXPECT_TRUE(std::filesystem::exists(home / "bot" / "settings.db"));
+}
+
+// A run whose saves the disk refuses from start to end plays on, tells once that progress is not being
+// saved, counts the refused saves in its summary and ends with the exit code that says so.
+TEST(CommandLine, HeadlessRunThatCannotSaveSaysSoOnceAndInItsExitCode) {
+    if (!std::filesystem::exists(std::filesystem::path(DASH_SOURCE_DIR) / "content" / "scenes" / "list.json"))
+        GTEST_SKIP() << "the game's scene files are not in this tree yet";
+    TempDir data;
+    ASSERT_EQ(runDashfield({"settings", "set", "Coins", "500", "--data-dir", data.path().string()}).exitCode,
+              0);
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const RunResult run = runDashfield({"play", "--headless", "--scene", "Runner", "--bot", "--seconds", "8",
+                                        "--dt", "0.05", "--trace", "-", "--data-dir", data.path().string()},
+                                       {std::string("DASH_CONTENT_DIR=") + DASH_SOURCE_DIR + "/content"});
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("progress is not being saved (database is locked)"));
+    EXPECT_THAT(run.err, HasSubstr("the latest values of Coins"));
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json summary = nlohmann::json::parse(lines.back());
+    EXPECT_GT(summary["savesFailed"].get<int>(), 0);
+    EXPECT_EQ(summary["savesRecovered"].get<int>(), 0);
+    EXPECT_GT(summary["unsaved"].get<int>(), 0);
+    EXPECT_EQ(summary["counts"].value("store.unsaved", 0), 1);
+    EXPECT_EQ(summary["counts"].value("store.write", 0), 0);
+    EXPECT_THAT(run.out, HasSubstr("\"text\":\"Coins : 5")) << "the run read the stored coins and played on";
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
 
 #include "engine/store/SqliteStore.h"
 #include "game/common/SavedKeys.h"
@@ -31,7 +34,7 @@ TEST_F(SettingsCommand, SetThenGetAndListShowTheStoredValues) {
     EXPECT_EQ(get("ControllsChoice"), "Tilt\n");
 
     for (const std::vector<std::string>& write : {std::vector<std::string>{"set", "Coins", "250"},
-                                                  {"set", "BestDistance", "-3"},
+                                                  {"set", "BestDistance", "3"},
                                                   {"set", "ControllsChoice", "Slider"},
                                                   {"set", "ravik1Button", "bought"},
                                                   {"set", "MisteryBoxFirstTime", "two words"}}) {
@@ -40,7 +43,7 @@ TEST_F(SettingsCommand, SetThenGetAndListShowTheStoredValues) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(get("Coins"), "250\n");
-    EXPECT_EQ(get("BestDistance"), "-3\n");
+    EXPECT_EQ(get("BestDistance"), "3\n");
     EXPECT_EQ(get("ControllsChoice"), "Slider\n");
     EXPECT_EQ(get("MisteryBoxFirstTime"), "two words\n");
 
@@ -72,6 +75,10 @@ TEST_F(SettingsCommand, RefusesUnknownKeysAndValuesOfTheWrongKind) {
         {{"set", "Coins", ""}, "\"Coins\" holds an integer; \"\" is not one"},
         {{"set", "Coins", "2147483648"}, "\"Coins\" holds an integer; \"2147483648\" is out of range"},
         {{"set", "Coins", "-2147483649"}, "is out of range (-2147483648 to 2147483647)"},
+        // Values the game itself never writes.
+        {{"set", "Coins", "-5"}, "\"Coins\" holds 0 to 2147483647 in the game; -5 is not one of them"},
+        {{"set", "CountForAd", "0"}, "\"CountForAd\" holds 1 to 4 in the game; 0 is not one of them"},
+        {{"set", "MaterialNumber", "21"}, "\"MaterialNumber\" holds 0 to 20 in the game"},
     };
     for (const auto& [words, message] : refusals) {
         SCOPED_TRACE(words[0] + " " + words[1]);
@@ -107,9 +114,97 @@ TEST_F(SettingsCommand, ListShowsStrayEntriesWithoutHidingThem) {
         store->writeInt("OldKey", 3);
     }
     const RunResult list = settings({"list"});
-    EXPECT_THAT(list.out, HasSubstr("Coins = (default 0), stored a string \"lots\""));
+    EXPECT_THAT(list.out, HasSubstr("Coins = (default 0); set aside: it holds the string \"lots\", but it is "
+                                    "read as an integer"));
     EXPECT_THAT(list.out, HasSubstr("OldKey = 3 (not a key the game uses)"));
     EXPECT_EQ(get("Coins"), "0\n");
+}
+
+// Raw rows as another program, or a hand edit, could leave them.
+void storeRaw(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> setAsideValues(const std::filesystem::path& file) {
+    std::vector<std::string> values;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key || '=' || quote(value) FROM set_aside", -1, &query, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(query) == SQLITE_ROW)
+            values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return values;
+}
+
+// The tool and the game read a stored value by one rule; one the game cannot use is reported with where and
+// why, and set aside before the game's next save could write over it.
+TEST_F(SettingsCommand, ValueTheGameCannotUseIsReportedAndSetAsideBeforeAnySave) {
+    struct Case {
+        const char* stored;
+        const char* kept;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"'int', '500'", "Coins='500'", "holds the text \"500\" where a whole number belongs"},
+          Case{"'int', 500.0", "Coins=500.0", "holds the real number 500.0"},
+          Case{"'int', 99999999999", "Coins=99999999999", "holds 99999999999, beyond the range of a saved integer"},
+          Case{"'text', '500'", "Coins='500'", "holds the string \"500\", but it is read as an integer"}}) {
+        SCOPED_TRACE(c.stored);
+        const std::filesystem::path file = data_ / "settings.db";
+        std::filesystem::remove(file);
+        ASSERT_EQ(settings({"set", "BestDistance", "7"}).exitCode, 0);
+        storeRaw(file, std::string("INSERT INTO settings VALUES ('Coins', ") + c.stored + ")");
+
+        const RunResult run = settings({"get", "Coins"});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, "0\n");
+        ASSERT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(file.string() + ": \"Coins\" " + c.why)) << run.err;
+        EXPECT_THAT(run.err, HasSubstr("moved to its set_aside table"));
+        EXPECT_EQ(setAsideValues(file), std::vector<std::string>{c.kept});
+
+        // The game reads what the tool showed, and its save of a coin leaves the old value where it was put.
+        std::string report;
+        auto store = SqliteStore::open(file, &report, saved::keyKinds());
+        ASSERT_TRUE(store) << report;
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(saved::kCoins.read(*store), 0);
+        EXPECT_TRUE(saved::kCoins.write(*store, 1).saved);
+        store.reset();
+        EXPECT_EQ(get("Coins"), "1\n");
+        EXPECT_EQ(get("BestDistance"), "7\n");
+        EXPECT_EQ(setAsideValues(file), std::vector<std::string>{c.kept});
+    }
+}
+
+// Another program holding the write lock keeps nothing from being read; a save it blocks says so.
+TEST_F(SettingsCommand, ForeignLockBlocksNoReadAndAFailedSetSaysSo) {
+    ASSERT_EQ(settings({"set", "Coins", "40"}).exitCode, 0);
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open((data_ / "settings.db").c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE; UPDATE settings SET value = 41 WHERE key = 'Coins'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(get("Coins"), "40\n");  // what is committed
+    const RunResult list = settings({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_THAT(list.out, HasSubstr("Coins = 40"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
+        << "reads waited for the lock";
+
+    const RunResult set = settings({"set", "Coins", "50"});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_THAT(set.err, HasSubstr("Coins was not saved (database is locked)"));
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+    EXPECT_EQ(get("Coins"), "40\n");
 }
 
 TEST_F(SettingsCommand, DamagedStoreIsReportedKeptAndStartsWithDefaults) {

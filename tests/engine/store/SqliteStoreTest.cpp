@@ -170,31 +170,61 @@ TEST_F(SqliteStoreTest, ObserverHearsEachWriteOnceItIsVisibleToAnotherConnection
               (std::vector<Entry>{{"coins", true, "-42"}, {"name", false, "Ann"}, {"coins", true, "7"}}));
 }
 
-TEST_F(SqliteStoreTest, FailedWriteIsReportedOnOneLineAndChangesNothing) {
+// Another connection holding the write lock makes writes fail as a full disk does: the store keeps the
+// latest value of each key, reads it back, says so to the caller and once to its health observer, and
+// saves everything with the first retry that gets through.
+TEST_F(SqliteStoreTest, RefusedWritesAreKeptReadBackAndSavedByTheRetry) {
     auto store = openStore();
     ASSERT_TRUE(store);
     store->writeInt("coins", 1);
-    int heard = 0;
-    store->setWriteObserver([&](std::string_view, std::string_view, bool) { ++heard; });
+    std::vector<std::string> heard;
+    store->setWriteObserver([&](std::string_view key, std::string_view value, bool) {
+        heard.push_back(std::string(key) + "=" + std::string(value));
+    });
+    std::vector<std::string> health;
+    store->setHealthObserver([&](std::string_view why) { health.emplace_back(why); });
 
-    // Another connection holding the write lock makes the write fail once the busy timeout runs out.
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     ::testing::internal::CaptureStderr();
-    store->writeInt("coins", 2);
-    const std::string logged = ::testing::internal::GetCapturedStderr();
+    const SaveResult refused = store->writeInt("coins", 2);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<SaveResult> later{store->writeInt("coins", 3), store->writeString("name", "Ann")};
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200))
+        << "writes while the disk refuses must not stall the game";
+    store->retryNow();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.why, "database is locked");
+    for (const SaveResult& result : later)
+        EXPECT_FALSE(result.saved);
+    EXPECT_EQ(store->readInt("coins", 0), 3) << "the game reads what it wrote";
+    EXPECT_EQ(store->readString("name", ""), "Ann");
+    EXPECT_EQ(store->list(), (std::vector<Entry>{{"coins", true, "3"}, {"name", false, "Ann"}}));
+    EXPECT_EQ(health, std::vector<std::string>{"database is locked"});
+    EXPECT_TRUE(heard.empty());
+    SqliteStore::SaveHealth during = store->health();
+    EXPECT_EQ(during.failed, 3);
+    EXPECT_EQ(during.unsaved, (std::vector<std::string>{"coins", "name"}));
+
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
+    EXPECT_TRUE(store->retryNow());
+    EXPECT_EQ(heard, (std::vector<std::string>{"coins=3", "name=Ann"}));
+    EXPECT_EQ(health, (std::vector<std::string>{"database is locked", ""}));
+    const SqliteStore::SaveHealth after = store->health();
+    EXPECT_EQ(after.failed, 3);
+    EXPECT_EQ(after.recovered, 2);
+    EXPECT_TRUE(after.unsaved.empty());
+    EXPECT_TRUE(store->writeInt("coins", 4).saved);
 
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
-    EXPECT_NE(logged.find(file_.string()), std::string::npos) << logged;
-    EXPECT_NE(logged.find("coins"), std::string::npos) << logged;
-    EXPECT_EQ(heard, 0);
-    EXPECT_EQ(store->readInt("coins", 0), 1);
-    store->writeInt("coins", 3);
-    EXPECT_EQ(store->readInt("coins", 0), 3);
-    EXPECT_EQ(heard, 1);
+    store = nullptr;
+    store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->readInt("coins", 0), 4);
+    EXPECT_EQ(store->readString("name", ""), "Ann");
 }
 
 // The log is folded back into the main file without closing the store: its size grows as the
