@@ -3,8 +3,9 @@
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Assert.h"
@@ -164,32 +165,108 @@ std::optional<Colour> asColour(const Json& value) {
     return Colour{channels[0], channels[1], channels[2], channels[3]};
 }
 
-/// Finds the first duplicated key of any JSON object: the library would keep only the last one.
-class DuplicateKeyWatch {
+/// What a scene file may hold at most. Far above any hand-made scene; they keep a hostile file from
+/// costing minutes or gigabytes, and each refusal states its limit.
+constexpr std::size_t kMostObjects = 100000;
+constexpr std::size_t kMostMaterials = 10000;
+constexpr std::size_t kMostParentDepth = 256;
+constexpr std::size_t kMostNesting = 64;
+
+/// Where in the file a value sits, made into text only when a refusal needs it, so that a file that is
+/// sound builds none of the texts it would have shown. Only ever a parameter: it refers to the caller's
+/// lambda, which must outlive the call.
+class Place {
 public:
-    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                open_.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!open_.empty()) open_.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!open_.empty() && parsed.is_string() &&
-                    !open_.back().insert(parsed.get<std::string>()).second && duplicate_.empty())
-                    duplicate_ = parsed.get<std::string>();
-                break;
-            default:
-                break;
-        }
-        return true;
-    }
-    const std::string& duplicate() const { return duplicate_; }
+    /// A fixed text: a literal, or a string that outlives the place.
+    Place(const char* text) : text_(text) {}
+    template <class Make>
+    requires(std::is_invocable_r_v<std::string, const Make&> && !std::is_same_v<std::decay_t<Make>, Place>)
+        Place(const Make& make)
+        : make_(&make), call_([](const void* f) { return std::string((*static_cast<const Make*>(f))()); }) {}
+
+    std::string operator()() const { return make_ ? call_(make_) : std::string(text_); }
 
 private:
-    std::vector<std::set<std::string>> open_;
+    std::string_view text_;
+    const void* make_ = nullptr;
+    std::string (*call_)(const void*) = nullptr;
+};
+
+/// A first pass over the text, without building anything: it finds the first duplicated key of any JSON
+/// object (the library would keep only the last one) and counts what the file holds against the limits
+/// above, so that an oversized file is refused before its document is built. Linear in the text.
+class SceneSurvey : public nlohmann::json_sax<Json> {
+public:
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        if (!open(true)) return false;
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (!keys_.back().insert(name).second && duplicate_.empty()) duplicate_ = name;
+        if (stack_.size() == 1) topKey_ = name;
+        return true;
+    }
+    bool end_object() override {
+        keys_.pop_back();
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+    const std::string& duplicate() const { return duplicate_; }
+    /// Empty while the file is within the limits; else which one it passes.
+    const std::string& overLimit() const { return overLimit_; }
+
+private:
+    // Entries of the top-level "objects" and "materials" lists are counted as they open.
+    bool open(bool isObject) {
+        if (stack_.size() == 2 && stack_[0] && !stack_[1]) {
+            if (topKey_ == "objects" && ++objects_ > kMostObjects)
+                return refuse(atMost(kMostObjects, "objects"));
+            if (topKey_ == "materials" && ++materials_ > kMostMaterials)
+                return refuse(atMost(kMostMaterials, "materials"));
+        }
+        if (stack_.size() >= kMostNesting)
+            return refuse("lists and objects nested more than " + std::to_string(kMostNesting) +
+                          " deep (a scene file may nest at most " + std::to_string(kMostNesting) + ")");
+        stack_.push_back(isObject);
+        return true;
+    }
+    bool value() {
+        if (stack_.size() == 2 && stack_[0] && !stack_[1] && topKey_ == "objects") ++objects_;
+        return true;
+    }
+    static std::string atMost(std::size_t most, const char* what) {
+        const std::string count = std::to_string(most);
+        return "more than " + count + " " + what + " (a scene may hold at most " + count + ")";
+    }
+    bool refuse(std::string why) {
+        overLimit_ = std::move(why);
+        return false;
+    }
+
+    std::vector<bool> stack_;  // open containers, true for objects
+    std::vector<std::unordered_set<std::string>> keys_;
+    std::string topKey_;
+    std::size_t objects_ = 0;
+    std::size_t materials_ = 0;
     std::string duplicate_;
+    std::string overLimit_;
 };
 
 class SceneParser {
@@ -215,15 +292,20 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& where, const std::string& why) const {
-        throw Refusal{fileName_ + ": " + (where.empty() ? "" : where + ": ") + why};
+    [[noreturn]] void fail(const Place& where, const std::string& why) const {
+        const std::string place = where();
+        throw Refusal{fileName_ + ": " + (place.empty() ? "" : place + ": ") + why};
     }
 
     Json readJson(std::string_view text) const {
-        DuplicateKeyWatch watch;
+        SceneSurvey survey;
+        const bool surveyed = Json::sax_parse(text.begin(), text.end(), &survey);
+        if (!survey.overLimit().empty()) fail("", "the file holds " + survey.overLimit());
+        if (surveyed && !survey.duplicate().empty())
+            fail("", "the key " + quotedText(survey.duplicate()) + " appears twice in one object");
         Json root;
         try {
-            root = Json::parse(text.begin(), text.end(), std::ref(watch));
+            root = Json::parse(text.begin(), text.end());
         } catch (const Json::exception& fault) {
             // The library's messages start with "[json.exception.parse_error.101] ": keep what follows.
             std::string why = fault.what();
@@ -231,12 +313,10 @@ private:
                 why.erase(0, end + 2);
             fail("", "not JSON: " + why);
         }
-        if (!watch.duplicate().empty())
-            fail("", "the key " + quotedText(watch.duplicate()) + " appears twice in one object");
         return root;
     }
 
-    void onlyKeys(const Json& object, const std::string& where,
+    void onlyKeys(const Json& object, const Place& where,
                   std::initializer_list<std::string_view> keys) const {
         for (const auto& [key, value] : object.items()) {
             bool known = false;
@@ -251,7 +331,7 @@ private:
         return found == object.end() ? nullptr : &*found;
     }
 
-    std::string requiredString(const Json& object, const char* key, const std::string& where) const {
+    std::string requiredString(const Json& object, const char* key, const Place& where) const {
         const Json* value = optional(object, key);
         if (!value) fail(where, "\"" + std::string(key) + "\" is missing");
         if (!value->is_string())
@@ -260,7 +340,7 @@ private:
     }
 
     template <class Read>
-    auto readKey(const Json& object, const char* key, const std::string& where, const char* expects,
+    auto readKey(const Json& object, const char* key, const Place& where, const char* expects,
                  Read read) const -> std::optional<typename decltype(read(object))::value_type> {
         const Json* value = optional(object, key);
         if (!value) return std::nullopt;
@@ -274,17 +354,17 @@ private:
 
     void readMaterials(const Json& materials) {
         if (!materials.is_array()) fail("", "\"materials\" expects a list, got " + shown(materials));
+        std::unordered_set<std::string> names;
         for (std::size_t i = 0; i < materials.size(); ++i) {
             const Json& entry = materials[i];
-            std::string where = "material " + indexText(i);
-            if (!entry.is_object()) fail(where, "expects an object, got " + shown(entry));
+            const auto at = [&] { return "material " + indexText(i); };
+            if (!entry.is_object()) fail(at, "expects an object, got " + shown(entry));
             Material material;
-            material.name = requiredString(entry, "name", where);
-            where += " " + quotedText(material.name);
+            material.name = requiredString(entry, "name", at);
+            const auto where = [&] { return at() + " " + quotedText(material.name); };
             onlyKeys(entry, where, {"name", "colour", "picture"});
             if (material.name.empty()) fail(where, "\"name\" must not be empty");
-            for (const Material& earlier : scene_.materials)
-                if (earlier.name == material.name) fail(where, "the scene declares this material twice");
+            if (!names.insert(material.name).second) fail(where, "the scene declares this material twice");
             if (auto colour = readKey(entry, "colour", where, expectation(FieldKind::Colour), asColour))
                 material.colour = *colour;
             if (optional(entry, "picture")) material.picture = requiredString(entry, "picture", where);
@@ -296,17 +376,17 @@ private:
 
     void readAnimations(const Json& animations) {
         if (!animations.is_array()) fail("", "\"animations\" expects a list, got " + shown(animations));
+        std::unordered_set<std::string> names;
         for (std::size_t i = 0; i < animations.size(); ++i) {
             const Json& entry = animations[i];
-            std::string where = "animation " + indexText(i);
-            if (!entry.is_object()) fail(where, "expects an object, got " + shown(entry));
+            const auto at = [&] { return "animation " + indexText(i); };
+            if (!entry.is_object()) fail(at, "expects an object, got " + shown(entry));
             AnimationClip clip;
-            clip.name = requiredString(entry, "name", where);
-            where += " " + quotedText(clip.name);
+            clip.name = requiredString(entry, "name", at);
+            const auto where = [&] { return at() + " " + quotedText(clip.name); };
             onlyKeys(entry, where, {"name", "loop", "next", "keys"});
             if (clip.name.empty()) fail(where, "\"name\" must not be empty");
-            for (const AnimationClip& earlier : scene_.animations)
-                if (earlier.name == clip.name) fail(where, "the scene declares this animation twice");
+            if (!names.insert(clip.name).second) fail(where, "the scene declares this animation twice");
             if (const Json* loop = optional(entry, "loop")) {
                 if (!loop->is_boolean()) fail(where, "\"loop\" expects true or false, got " + shown(*loop));
                 clip.loop = loop->get<bool>();
@@ -315,15 +395,16 @@ private:
             const Json* keys = optional(entry, "keys");
             if (!keys || !keys->is_array() || keys->empty()) fail(where, "\"keys\" expects a list of keys");
             for (std::size_t k = 0; k < keys->size(); ++k)
-                clip.keys.push_back(readAnimationKey((*keys)[k], where + ": key " + indexText(k)));
+                clip.keys.push_back(
+                    readAnimationKey((*keys)[k], [&] { return where() + ": key " + indexText(k); }));
             for (std::size_t k = 1; k < clip.keys.size(); ++k)
                 if (clip.keys[k].time < clip.keys[k - 1].time)
-                    fail(where + ": key " + indexText(k), "\"time\" goes back");
+                    fail([&] { return where() + ": key " + indexText(k); }, "\"time\" goes back");
             scene_.animations.push_back(std::move(clip));
         }
     }
 
-    AnimationKey readAnimationKey(const Json& entry, const std::string& where) const {
+    AnimationKey readAnimationKey(const Json& entry, const Place& where) const {
         if (!entry.is_object()) fail(where, "expects an object, got " + shown(entry));
         onlyKeys(entry, where, {"time", "position", "rotation", "scale", "colour"});
         AnimationKey key;
@@ -348,9 +429,10 @@ private:
     /// First pass: ids, names and component classes, so that references can point anywhere in the file.
     void readIdentities(const Json& objects) {
         scene_.objects.resize(objects.size());
+        slots_.reserve(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const Json& entry = objects[i];
-            const std::string position = "objects[" + indexText(i) + "]";
+            const auto position = [&] { return "objects[" + indexText(i) + "]"; };
             if (!entry.is_object()) fail(position, "expects an object, got " + shown(entry));
             const Json* id = optional(entry, "id");
             if (!id) fail(position, "\"id\" is missing");
@@ -358,10 +440,10 @@ private:
             if (!number) fail(position, "\"id\" expects a whole number, got " + shown(*id));
             ObjectDescription& object = scene_.objects[i];
             object.id = *number;
-            object.name = requiredString(entry, "name", "object " + idText(object.id));
+            object.name = requiredString(entry, "name", [&] { return "object " + idText(object.id); });
             const auto [existing, added] = slots_.emplace(object.id, i);
             if (!added)
-                fail(objectWhere(i),
+                fail([&] { return objectWhere(i); },
                      "id " + idText(object.id) + " is already used by " + objectWhere(existing->second));
             readClasses(entry, i);
         }
@@ -370,11 +452,11 @@ private:
     void readClasses(const Json& entry, std::size_t index) {
         const Json* components = optional(entry, "components");
         if (!components) return;
-        const std::string where = objectWhere(index);
+        const auto where = [&] { return objectWhere(index); };
         if (!components->is_array()) fail(where, "\"components\" expects a list, got " + shown(*components));
         for (std::size_t c = 0; c < components->size(); ++c) {
             const Json& component = (*components)[c];
-            const std::string position = where + ": component " + indexText(c);
+            const auto position = [&] { return where() + ": component " + indexText(c); };
             if (!component.is_object()) fail(position, "expects an object, got " + shown(component));
             const std::string className = requiredString(component, "class", position);
             const ComponentClass* found = ComponentRegistry::instance().find(className);
@@ -385,7 +467,7 @@ private:
 
     void readObject(const Json& entry, std::size_t index) {
         ObjectDescription& object = scene_.objects[index];
-        const std::string where = objectWhere(index);
+        const auto where = [&] { return objectWhere(index); };
         onlyKeys(entry, where,
                  {"id", "name", "tag", "active", "parent", "position", "rotation", "scale", "persistent",
                   "components"});
@@ -409,36 +491,51 @@ private:
     }
 
     /// An id (or null) as a place in the object list; a dangling id is refused.
-    ObjectSlot objectSlot(const Json& value, const std::string& where, const std::string& what) const {
+    ObjectSlot objectSlot(const Json& value, const Place& where, const Place& what) const {
         if (value.is_null()) return std::nullopt;
         const auto id = asInteger(value);
-        if (!id) fail(where, what + " expects an object id or null, got " + shown(value));
+        if (!id) fail(where, what() + " expects an object id or null, got " + shown(value));
         const auto found = slots_.find(*id);
         if (found == slots_.end())
-            fail(where, what + " refers to object " + idText(*id) + ", which is not in the scene");
+            fail(where, what() + " refers to object " + idText(*id) + ", which is not in the scene");
         return found->second;
     }
 
+    /// Persistent objects are roots, no parent chain loops, and none is deeper than the limit. Each object's
+    /// depth is found once, so the whole check is linear however long the chains.
     void checkParents() const {
-        for (std::size_t i = 0; i < scene_.objects.size(); ++i) {
+        const std::size_t count = scene_.objects.size();
+        for (std::size_t i = 0; i < count; ++i) {
             const ObjectDescription& object = scene_.objects[i];
             if (object.persistent && object.parent)
-                fail(objectWhere(i), "\"persistent\" is for root objects only (its parent is " +
-                                         objectWhere(*object.parent) + ")");
+                fail([&] { return objectWhere(i); },
+                     "\"persistent\" is for root objects only (its parent is " + objectWhere(*object.parent) +
+                         ")");
         }
-        // 0: not seen, 1: on the chain being walked, 2: known to reach the root.
-        std::vector<char> state(scene_.objects.size(), 0);
-        for (std::size_t start = 0; start < scene_.objects.size(); ++start) {
-            std::vector<std::size_t> chain;
+        constexpr std::size_t kUnknown = 0;
+        constexpr std::size_t kOnChain = static_cast<std::size_t>(-1);
+        // 0: not seen yet; kOnChain: on the chain being walked; else the object's depth (a root is 1).
+        std::vector<std::size_t> depth(count, kUnknown);
+        std::vector<std::size_t> chain;
+        for (std::size_t start = 0; start < count; ++start) {
+            chain.clear();
             ObjectSlot at = start;
-            while (at && state[*at] == 0) {
-                state[*at] = 1;
+            while (at && depth[*at] == kUnknown) {
+                depth[*at] = kOnChain;
                 chain.push_back(*at);
                 at = scene_.objects[*at].parent;
             }
-            if (at && state[*at] == 1) fail(objectWhere(*at), "its parent chain loops back to it");
-            for (std::size_t walked : chain)
-                state[walked] = 2;
+            if (at && depth[*at] == kOnChain)
+                fail([&] { return objectWhere(*at); }, "its parent chain loops back to it");
+            std::size_t reached = at ? depth[*at] : 0;
+            for (auto walked = chain.rbegin(); walked != chain.rend(); ++walked) {
+                depth[*walked] = ++reached;
+                if (reached > kMostParentDepth)
+                    fail([&] { return objectWhere(*walked); },
+                         "its parent chain is more than " + std::to_string(kMostParentDepth) +
+                             " objects deep (a scene may nest at most " + std::to_string(kMostParentDepth) +
+                             ")");
+            }
         }
     }
 
@@ -447,8 +544,8 @@ private:
     void readComponent(const Json& entry, std::size_t objectIndex, std::size_t componentIndex) {
         ComponentDescription& component = scene_.objects[objectIndex].components[componentIndex];
         const ComponentClass& componentClass = *component.componentClass;
-        const std::string where = objectWhere(objectIndex);
-        const std::string position = where + ": component " + componentClass.name;
+        const auto where = [&] { return objectWhere(objectIndex); };
+        const auto position = [&] { return where() + ": component " + componentClass.name; };
         onlyKeys(entry, position, {"class", "enabled", "fields"});
         if (const Json* enabled = optional(entry, "enabled")) {
             if (!enabled->is_boolean())
@@ -465,10 +562,10 @@ private:
         }
     }
 
-    FieldValue readField(const FieldInfo& info, const Json& value, const std::string& where) const {
-        const std::string field = "field " + quotedText(info.name);
+    FieldValue readField(const FieldInfo& info, const Json& value, const Place& where) const {
+        const auto field = [&] { return "field " + quotedText(info.name); };
         auto wrong = [&]() {
-            fail(where, field + " expects " + expectation(info.kind) + ", got " + shown(value));
+            fail(where, field() + " expects " + expectation(info.kind) + ", got " + shown(value));
         };
         switch (info.kind) {
             case FieldKind::Float:
@@ -519,11 +616,10 @@ private:
         return list;
     }
 
-    std::vector<ObjectSlot> objectSlots(const Json& value, const std::string& where,
-                                        const std::string& field) const {
+    std::vector<ObjectSlot> objectSlots(const Json& value, const Place& where, const Place& field) const {
         std::vector<ObjectSlot> slots;
         for (std::size_t i = 0; i < value.size(); ++i)
-            slots.push_back(objectSlot(value[i], where, field + " entry " + indexText(i)));
+            slots.push_back(objectSlot(value[i], where, [&] { return field() + " entry " + indexText(i); }));
         return slots;
     }
 
@@ -535,78 +631,81 @@ private:
         return std::nullopt;
     }
 
-    ComponentSlot componentSlot(const FieldInfo& info, const Json& value, const std::string& where,
-                                const std::string& field) const {
-        onlyKeys(value, where + ": " + field, {"object", "component"});
+    ComponentSlot componentSlot(const FieldInfo& info, const Json& value, const Place& where,
+                                const Place& field) const {
+        onlyKeys(value, [&] { return where() + ": " + field(); }, {"object", "component"});
         const Json* object = optional(value, "object");
-        if (!object || object->is_null()) fail(where, field + " names no \"object\"");
+        if (!object || object->is_null()) fail(where, field() + " names no \"object\"");
         const ObjectSlot target = objectSlot(*object, where, field);
         std::string className = info.refClass;
         if (const Json* component = optional(value, "component")) {
             if (!component->is_string())
-                fail(where, field + " \"component\" expects a class name, got " + shown(*component));
+                fail(where, field() + " \"component\" expects a class name, got " + shown(*component));
             className = component->get<std::string>();
         }
         const auto found = findComponent(*target, className);
-        if (!found) fail(where, field + " refers to " + objectWhere(*target) + ", which has no " + className);
+        if (!found)
+            fail(where, field() + " refers to " + objectWhere(*target) + ", which has no " + className);
         const ComponentClass& foundClass = *scene_.objects[*target].components[*found].componentClass;
         if (!foundClass.is(info.refClass))
-            fail(where, field + " expects a " + info.refClass + ", but the " + className + " on " +
+            fail(where, field() + " expects a " + info.refClass + ", but the " + className + " on " +
                             objectWhere(*target) + " is a " + foundClass.name);
         return {*target, *found};
     }
 
-    std::vector<BindingDescription> bindings(const Json& value, const std::string& where,
-                                             const std::string& field) const {
+    std::vector<BindingDescription> bindings(const Json& value, const Place& where,
+                                             const Place& field) const {
         std::vector<BindingDescription> list;
         for (std::size_t i = 0; i < value.size(); ++i)
-            list.push_back(binding(value[i], where, field + " entry " + indexText(i)));
+            list.push_back(binding(value[i], where, [&] { return field() + " entry " + indexText(i); }));
         return list;
     }
 
-    BindingDescription binding(const Json& entry, const std::string& where, const std::string& what) const {
+    BindingDescription binding(const Json& entry, const Place& where, const Place& what) const {
         if (!entry.is_object())
             fail(where,
-                 what + " expects {\"object\": id, \"component\": \"Class\", \"operation\": \"Name\"}, got " +
+                 what() +
+                     " expects {\"object\": id, \"component\": \"Class\", \"operation\": \"Name\"}, got " +
                      shown(entry));
-        onlyKeys(entry, where + ": " + what, {"object", "component", "operation", "argument"});
+        onlyKeys(entry, [&] { return where() + ": " + what(); },
+                 {"object", "component", "operation", "argument"});
         BindingDescription result;
         const Json* object = optional(entry, "object");
-        if (!object || object->is_null()) fail(where, what + " names no \"object\"");
+        if (!object || object->is_null()) fail(where, what() + " names no \"object\"");
         result.object = *objectSlot(*object, where, what);
-        result.operation = requiredString(entry, "operation", where + ": " + what);
+        result.operation = requiredString(entry, "operation", [&] { return where() + ": " + what(); });
         const Json* argument = optional(entry, "argument");
         const Json* component = optional(entry, "component");
         if (!component) {
             if (result.operation != ClickBinding::kSetActive)
-                fail(where, what + " names no component, so its operation must be \"SetActive\", got " +
+                fail(where, what() + " names no component, so its operation must be \"SetActive\", got " +
                                 quotedText(result.operation));
             if (!argument || !argument->is_boolean())
-                fail(where, what + " SetActive expects an \"argument\" of true or false, got " +
+                fail(where, what() + " SetActive expects an \"argument\" of true or false, got " +
                                 (argument ? shown(*argument) : std::string("none")));
             result.argument = argument->get<bool>();
             return result;
         }
         if (!component->is_string())
-            fail(where, what + " \"component\" expects a class name, got " + shown(*component));
+            fail(where, what() + " \"component\" expects a class name, got " + shown(*component));
         const std::string className = component->get<std::string>();
         result.component = findComponent(result.object, className);
         if (!result.component)
-            fail(where, what + " refers to " + objectWhere(result.object) + ", which has no " + className);
+            fail(where, what() + " refers to " + objectWhere(result.object) + ", which has no " + className);
         const ComponentClass& target =
             *scene_.objects[result.object].components[*result.component].componentClass;
         const OperationInfo* operation = target.operation(result.operation);
         if (!operation)
-            fail(where, what + ": " + target.name + " has no operation " + quotedText(result.operation));
-        result.argument =
-            bindingArgument(*operation, argument, where, what + ": " + target.name + "." + operation->name);
+            fail(where, what() + ": " + target.name + " has no operation " + quotedText(result.operation));
+        result.argument = bindingArgument(
+            *operation, argument, where, [&] { return what() + ": " + target.name + "." + operation->name; });
         return result;
     }
 
-    Argument bindingArgument(const OperationInfo& operation, const Json* argument, const std::string& where,
-                             const std::string& what) const {
+    Argument bindingArgument(const OperationInfo& operation, const Json* argument, const Place& where,
+                             const Place& what) const {
         auto wrong = [&]() {
-            fail(where, what + " expects " + argumentExpectation(operation.argument) + ", got " +
+            fail(where, what() + " expects " + argumentExpectation(operation.argument) + ", got " +
                             (argument ? shown(*argument) : std::string("no argument")));
         };
         if (operation.argument == ArgumentKind::None) {

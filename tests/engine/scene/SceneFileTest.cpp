@@ -171,5 +171,65 @@ TEST(SceneFile, RefusesTextThatIsNotAScene) {
     EXPECT_THAT(error, testing::StartsWith("t.json: not JSON: parse error at line 2, column 14"));
 }
 
+// Files made to be costly: each limit holds exactly at its value and is refused one past it, with the limit
+// in the message. Without limits such files took seconds to minutes and hundreds of megabytes.
+std::string objectsText(std::size_t count, bool chained) {
+    std::string text = R"({"scene": "T", "objects": [)";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? R"({"id": )" : R"(,{"id": )";
+        text += std::to_string(i);
+        text += R"(, "name": "o")";
+        if (chained && i > 0) {
+            text += R"(, "parent": )";
+            text += std::to_string(i - 1);
+        }
+        text += '}';
+    }
+    return text + "]}";
+}
+
+std::string materialsText(std::size_t count) {
+    std::string text = R"({"scene": "T", "objects": [], "materials": [)";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? R"({"name": "m)" : R"(,{"name": "m)";
+        text += std::to_string(i);
+        text += R"("})";
+    }
+    return text + "]}";
+}
+
+std::string nestedText(std::size_t depth) {
+    std::string text = R"({"scene": "T", "objects": [], "deep": )";
+    text.append(depth - 1, '[');
+    text.append(depth - 1, ']');
+    return text + "}";
+}
+
+TEST(SceneFile, HostileSizesAreRefusedWithTheirLimit) {
+    struct Case {
+        const char* what;
+        std::string atLimit;
+        std::string pastLimit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"objects", objectsText(100000, false), objectsText(100001, false),
+         "t.json: the file holds more than 100000 objects (a scene may hold at most 100000)"},
+        {"parent depth", objectsText(256, true), objectsText(257, true),
+         R"(t.json: object 256 "o": its parent chain is more than 256 objects deep (a scene may nest at most 256))"},
+        {"materials", materialsText(10000), materialsText(10001),
+         "t.json: the file holds more than 10000 materials (a scene may hold at most 10000)"},
+        {"nesting", "", nestedText(65), "t.json: the file holds lists and objects nested more than 64 deep"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        if (!c.atLimit.empty()) {
+            EXPECT_TRUE(parseScene(c.atLimit, "t.json", error)) << c.what << ": " << error;
+        }
+        EXPECT_FALSE(parseScene(c.pastLimit, "t.json", error)) << c.what;
+        EXPECT_THAT(error, testing::StartsWith(c.message)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace dash
