@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_set>
 
 // Scenes name the camera, whose class has no source file of its own to register it.
 #include "engine/look/Camera.h"
@@ -65,11 +66,9 @@ bool readContentFile(const std::filesystem::path& file, std::string& text, std::
     return true;
 }
 
-std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir, std::string& error) {
-    std::string text;
-    if (!readContentFile(scenesDir(contentDir) / kListFile, text, error)) return std::nullopt;
+std::optional<SceneOrder> parseSceneList(std::string_view text, std::string& error) {
     const std::string where = std::string(kListFile) + ": ";
-    const Json list = Json::parse(text, nullptr, false);
+    const Json list = Json::parse(text.begin(), text.end(), nullptr, false);
     if (list.is_discarded()) {
         error = where + "not JSON";
         return std::nullopt;
@@ -82,6 +81,7 @@ std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir,
         return std::nullopt;
     }
     std::vector<std::string> names;
+    std::unordered_set<std::string> listed;
     for (std::size_t i = 0; i < scenes->size(); ++i) {
         const Json& entry = (*scenes)[i];
         const std::string position = where + "scene " + std::to_string(i) + ": ";
@@ -91,11 +91,10 @@ std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir,
             return std::nullopt;
         }
         const std::string name = entry.get<std::string>();
-        for (const std::string& earlier : names)
-            if (earlier == name) {
-                error = position + quotedName(name) + " is listed twice";
-                return std::nullopt;
-            }
+        if (!listed.insert(name).second) {
+            error = position + quotedName(name) + " is listed twice";
+            return std::nullopt;
+        }
         names.push_back(name);
     }
     if (names.empty()) {
@@ -114,6 +113,12 @@ std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir,
     }
     order.opening = static_cast<int>(named - order.names.begin());
     return order;
+}
+
+std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir, std::string& error) {
+    std::string text;
+    if (!readContentFile(scenesDir(contentDir) / kListFile, text, error)) return std::nullopt;
+    return parseSceneList(text, error);
 }
 
 std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir,

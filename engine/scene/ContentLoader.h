@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/SceneDescription.h"
@@ -20,6 +21,9 @@ struct SceneOrder {
     /// The build index of the opening scene ("opening" in the file; the first scene when not given).
     int opening = 0;
 };
+
+/// A scene list's text read as its scene order, or nothing with a one-line `error`.
+std::optional<SceneOrder> parseSceneList(std::string_view text, std::string& error);
 
 /// The scene list of `contentDir`/scenes/list.json, or nothing with a one-line `error`.
 std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir, std::string& error);
