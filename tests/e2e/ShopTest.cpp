@@ -233,20 +233,32 @@ TEST_F(ShopGame, AStoredNumberThatIsNoSkinWearsTheFreeSkinAndSaysSoOnce) {
         }
 }
 
-TEST_F(ShopGame, TheRunnersCharacterWearsTheChosenSkin) {
-    open({.chosen = 17}, "Runner");
-    for (const char* part : {"Player", "LeftHand", "RightHand"})
-        EXPECT_EQ(named(part).get<Look>()->material, "Skin17") << part;
+TEST_F(ShopGame, BothPlayCharactersWearTheChosenSkin) {
+    for (const auto& [scene, body] : {std::pair{"Runner", "Player"}, std::pair{"Arena", "MainCharacter"}}) {
+        SCOPED_TRACE(scene);
+        open({.chosen = 17}, scene);
+        Object& character = named(body);
+        for (const Object* part : {&character, character.child("LeftHand"), character.child("RightHand")})
+            EXPECT_EQ(part->get<Look>()->material, "Skin17") << part->name();
+    }
 }
 
-TEST_F(ShopGame, TheMainMenuLeadsToTheShopAndBack) {
+// Every screen from the main menu and back: the shop one step back, the arena one more, the runner one on.
+TEST_F(ShopGame, EveryScreenIsReachedFromTheMainMenuAndLeadsBack) {
     open({}, "MainMenu");
-    EXPECT_TRUE(named("ShopButton").get<Button>()->click());
-    frames(1);
-    EXPECT_EQ(world().sceneName(), "Shop");
-    EXPECT_TRUE(named("BackButton").get<Button>()->click());
-    frames(1);
-    EXPECT_EQ(world().sceneName(), "MainMenu");
+    const auto click = [&](std::string_view button, std::string_view lands) {
+        EXPECT_TRUE(named(button).get<Button>()->click()) << button;
+        frames(1);
+        EXPECT_EQ(world().sceneName(), lands) << "after " << button;
+    };
+    click("ShopButton", "Shop");
+    click("ArenaButton", "Arena");
+    world().setTimeScale(0.f);  // as the arena's game over leaves it
+    named("GameOverMenu").setActive(true);
+    click("MenuButton", "Shop");
+    EXPECT_EQ(world().timeScale(), 1.f) << "the way back lets time run again";
+    click("BackButton", "MainMenu");
+    click("PlayButton", "Runner");
 }
 
 }  // namespace
