@@ -280,6 +280,7 @@ int runDesktop(const DesktopOptions& options) {
         DesktopGame game(options, *session);
         status = game.run();
     }
+    if (recorder) recorder->close(session->world().unscaledTime());
     session->finish();
     session->setRecorder(nullptr);
     if (recorder && !recorder->failure().empty()) {

@@ -101,15 +101,19 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         err << "dashfield: " << error << '\n';
         return 1;
     }
-    if (script) session->setScript(std::move(*script));
+    // A recording says frame by frame what acts in it; any other script goes by its times.
+    if (script && !recording) session->setScript(std::move(*script));
 
     // The bot has its own generator: the game's shared one stays the game's, so a seed replays both.
     std::unique_ptr<Bot> bot =
         options.bot ? makeBot(session->world(), options.session.seed, options.botSkill) : nullptr;
     if (recording) {
-        // The window's own frame times, one by one: the same frames see the same inputs.
-        for (std::size_t i = 0; i < recording->frameTimes.size() && !session->quitRequested(); ++i)
-            session->frame(recording->frameTimes[i]);
+        // The window's own frame times, one by one, each with the inputs the window gave it.
+        for (std::size_t i = 0; i < recording->frames.size() && !session->quitRequested(); ++i) {
+            Recording::apply(session->world(), recording->frames[i].inputs);
+            session->frame(recording->frames[i].seconds);
+        }
+        Recording::apply(session->world(), recording->afterLastFrame);
     } else {
         const long long frames = framesFor(options.seconds, options.dt);
         for (long long i = 0; i < frames && !session->quitRequested(); ++i) {

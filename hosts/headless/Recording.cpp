@@ -59,6 +59,11 @@ std::optional<std::string> checkStore(const std::vector<std::string>& args) {
     return std::nullopt;
 }
 
+std::optional<std::string> checkEnd(const std::vector<std::string>& args) {
+    if (!args.empty()) return "end takes nothing more";
+    return std::nullopt;
+}
+
 std::optional<std::string> checkFrame(const std::vector<std::string>& args) {
     const std::optional<double> seconds = args.size() == 1 ? parseNumber(args[0]) : std::nullopt;
     if (!seconds || *seconds < 0 || *seconds > 1) return "frame expects its length in seconds, 0 to 1";
@@ -72,7 +77,8 @@ const bool kRecordingVerbs =
     (InputVerbs::add(std::string(kFormatVerb), {checkFormat, shapesTheRun}),
      InputVerbs::add("seed", {checkSeed, shapesTheRun}), InputVerbs::add("scene", {checkScene, shapesTheRun}),
      InputVerbs::add("store", {checkStore, shapesTheRun}),
-     InputVerbs::add("frame", {checkFrame, shapesTheRun}), true);
+     InputVerbs::add("frame", {checkFrame, shapesTheRun}), InputVerbs::add("end", {checkEnd, shapesTheRun}),
+     true);
 
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
@@ -134,6 +140,7 @@ std::optional<Recording> Recording::read(const InputScript& script, std::string_
     Recording recording;
     double end = 0;
     bool inHeader = true;
+    bool closed = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const InputLine& line = lines[i];
         const bool header = line.verb == "seed" || line.verb == "scene" || line.verb == "store";
@@ -145,6 +152,8 @@ std::optional<Recording> Recording::read(const InputScript& script, std::string_
         if (line.verb == "store") recording.store.push_back(*storeEntry(line.args));
         if (header) continue;
         inHeader = false;
+        if (closed && (line.verb == "frame" || line.verb == "end"))
+            return refuse(line, line.verb + " after the end of the run");
         if (line.verb == "frame") {
             const float seconds = static_cast<float>(*parseNumber(line.args[0]));
             end += static_cast<double>(seconds);
@@ -153,18 +162,30 @@ std::optional<Recording> Recording::read(const InputScript& script, std::string_
                 return refuse(line, "the frame ends at " + numberText(line.time) +
                                         ", but the frames before it add up to " + numberText(end) +
                                         " (the recording is damaged)");
-            recording.frameTimes.push_back(seconds);
+            recording.frames.push_back({seconds, {}});
+        } else if (line.verb == "end") {
+            closed = true;
+        } else if (recording.frames.empty()) {
+            return refuse(line, "input before the first frame");
         } else if (line.time > end) {
             return refuse(line, "input at " + numberText(line.time) +
                                     " comes after the end of its frame at " + numberText(end) +
                                     " (the recording is damaged)");
+        } else {
+            (closed ? recording.afterLastFrame : recording.frames.back().inputs).push_back(line);
         }
     }
-    if (recording.frameTimes.empty()) {
+    if (recording.frames.empty()) {
         error = std::string(fileName) + ": the recording holds no frames";
         return std::nullopt;
     }
     return recording;
+}
+
+void Recording::apply(World& world, const std::vector<InputLine>& inputs) {
+    for (const InputLine& line : inputs)
+        if (const InputVerb* verb = InputVerbs::find(line.verb); verb != nullptr && verb->apply)
+            verb->apply(world, line.args);
 }
 
 bool Recording::restoreStore(const std::filesystem::path& dataDir, std::string& error) const {

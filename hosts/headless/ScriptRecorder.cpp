@@ -57,6 +57,16 @@ void ScriptRecorder::frame(double end, float dt) {
         failure_ = path_ + ": the recording could not be written (" + std::strerror(errno) + ")";
 }
 
+void ScriptRecorder::close(double end) {
+    const std::string at = numberText(end) + " ";
+    write(at + "end");
+    for (const std::string& line : pending_)
+        write(at + line);
+    pending_.clear();
+    if (file_ && std::fflush(file_) != 0 && failure_.empty())
+        failure_ = path_ + ": the recording could not be written (" + std::strerror(errno) + ")";
+}
+
 void ScriptRecorder::scripted(double end, std::string_view verb, const std::vector<std::string>& args) {
     write(numberText(end) + " " + lineOf(verb, args));
 }

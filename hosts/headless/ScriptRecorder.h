@@ -29,6 +29,9 @@ public:
     void frame(double end, float dt);
     /// A scripted line that acted in the frame just written.
     void scripted(double end, std::string_view verb, const std::vector<std::string>& args);
+    /// The run is over at unscaled time `end`: writes `end` and the host inputs that came after the last
+    /// frame (a quit).
+    void close(double end);
     /// Empty while every line was written; else why the recording is incomplete.
     const std::string& failure() const { return failure_; }
 

@@ -52,6 +52,7 @@ TEST(Recording, HeadlessReplayTracesTheRecordedRunEventForEvent) {
         }
         session->frame(frameTimes[frame % 5]);
     }
+    recorder->close(session->world().unscaledTime());
     session->finish();
     session.reset();
     recorder.reset();
@@ -92,6 +93,8 @@ TEST(Recording, WhatCannotBeReplayedIsRefusedWithItsLine) {
          "run.rec:4: input at 0.75 comes after the end of its frame at 0.5"},
         {header + "0.5 frame 0.5\n0.5 seed 4\n", {}, "run.rec:4: seed belongs to the header"},
         {header, {}, "run.rec: the recording holds no frames"},
+        {header + "0 click PlayButton\n0.5 frame 0.5\n", {}, "run.rec:3: input before the first frame"},
+        {header + "0.5 frame 0.5\n0.5 end\n1 frame 0.5\n", {}, "run.rec:5: frame after the end of the run"},
         {header + "0 store Coins many coins\n", {}, "run.rec:3: store expects a key and a value"},
         {header + "0.5 frame 0.5\n",
          {"--seed", "4"},
