@@ -12,7 +12,7 @@
 
 namespace dash {
 
-bool drawAdCard(World& world, const UiFonts& fonts) {
+bool drawAdCard(World& world, const UiFonts& fonts, const HostInputNote& note) {
     // Only a game that asked for advertising has the service; the card never creates it.
     SimulatedAds* ads = world.system<SimulatedAds>();
     const ShowingAd* showing = ads ? ads->showing() : nullptr;
@@ -76,7 +76,10 @@ bool drawAdCard(World& world, const UiFonts& fonts) {
         list.AddLine({c.x - a, c.y + a}, {c.x + a, c.y - a}, IM_COL32_WHITE, 4.f * scale);
         drawText(list, fonts, "skip: no reward", {screen.x - 84.f * scale, max.y + 16.f * scale},
                  {16.f * scale, IM_COL32(255, 255, 255, 200), true});
-        if (closed) ads->closeEarly();
+        if (closed) {
+            ads->closeEarly();
+            if (note) note("ads", {"skip"});
+        }
     }
     ImGui::End();
     ImGui::PopStyleVar(2);

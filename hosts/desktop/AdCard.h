@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosts/headless/Session.h"
+
 namespace dash {
 
 class World;
@@ -7,7 +9,7 @@ class UiFonts;
 
 /// Inside an ImGui frame: while the simulated advertising service shows an advertisement, a
 /// full-screen card with its countdown and, for a rewarded video, a close control (closing early
-/// is a skip). Returns true while the card covers the screen.
-bool drawAdCard(World& world, const UiFonts& fonts);
+/// is a skip, told to `note` for a recording). Returns true while the card covers the screen.
+bool drawAdCard(World& world, const UiFonts& fonts, const HostInputNote& note = {});
 
 }  // namespace dash

@@ -16,7 +16,6 @@
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
 #include "hosts/desktop/AdCard.h"
-#include "hosts/desktop/BackAction.h"
 #include "hosts/desktop/FrameProfile.h"
 #include "hosts/desktop/GameWindow.h"
 #include "hosts/desktop/Gl.h"
@@ -30,6 +29,7 @@
 #include "hosts/desktop/UiPainter.h"
 #include "hosts/desktop/UiText.h"
 #include "hosts/desktop/ViewShake.h"
+#include "hosts/headless/BackAction.h"
 #include "hosts/headless/ContentDir.h"
 #include "hosts/headless/InputScript.h"
 #include "hosts/headless/ScriptRecorder.h"
@@ -96,6 +96,9 @@ public:
         imgui_.emplace(window_, fonts_);
         if (!renderer_.init(error)) return fail(error);
         input_.open();
+        // What the player does reaches a recording, when there is one, as script lines.
+        input_.setInputNote(session_.hostInputNote());
+        painter_.setInputNote(session_.hostInputNote());
         std::string note;
         if (audio_.open(note)) world_.setAudioOutput(&audio_);
         if (!note.empty()) std::cerr << "dashfield: " << note << '\n';
@@ -180,19 +183,20 @@ private:
                 answerQuitPrompt(event);
                 continue;
             }
-            // The way back runs inside the next frame, as a click would. Over an advertisement it
-            // closes a rewarded video (a skip) and leaves a full-screen one to run out.
-            if (input_.handle(event, world_))
+            // The way back runs inside the next frame, as a click would.
+            if (input_.handle(event, world_)) {
+                session_.noteHostInput("back", {});
                 world_.post([this] {
-                    SimulatedAds* ads = world_.system<SimulatedAds>();
-                    if (const ShowingAd* showing = ads ? ads->showing() : nullptr) {
-                        if (showing->rewarded) ads->closeEarly();
-                        return;
-                    }
-                    if (goBack(world_) == BackOutcome::AskToQuit) quitPrompt_.open();
+                    if (takeWayBack(world_) == BackOutcome::AskToQuit) quitPrompt_.open();
                 });
+            }
         }
         return running;
+    }
+
+    void quitGame() {
+        session_.noteHostInput("quit", {});
+        world_.quit();
     }
 
     // While the question is up the game hears nothing: Escape (or a gamepad's back) stays, Enter leaves.
@@ -200,13 +204,13 @@ private:
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
             const SDL_Keycode key = event.key.keysym.sym;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) quitPrompt_.close();
-            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) world_.quit();
+            if (key == SDLK_RETURN || key == SDLK_KP_ENTER) quitGame();
         }
         if (event.type == SDL_CONTROLLERBUTTONDOWN) {
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                 event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 quitPrompt_.close();
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) world_.quit();
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) quitGame();
         }
     }
 
@@ -217,9 +221,9 @@ private:
         const SimulatedAds* ads = world_.system<SimulatedAds>();
         const bool adOnScreen = ads && ads->showing();
         painter_.draw(world_, !adOnScreen && !quitPrompt_.isOpen());
-        drawAdCard(world_, fonts_);
+        drawAdCard(world_, fonts_, session_.hostInputNote());
         drawSaveNotice(session_.saveNotice());
-        if (quitPrompt_.draw(fonts_) == QuitPrompt::Answer::Quit) world_.quit();
+        if (quitPrompt_.draw(fonts_) == QuitPrompt::Answer::Quit) quitGame();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }

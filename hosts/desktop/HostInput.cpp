@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -57,10 +58,10 @@ bool HostInput::handle(const SDL_Event& event, World& world) {
     switch (event.type) {
         case SDL_KEYDOWN:
             if (event.key.repeat != 0) return false;
-            world.input().pressKey(keyName(event.key.keysym.sym));
+            pressKey(world, keyName(event.key.keysym.sym));
             return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) world.input().pressKey("space");
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) pressKey(world, "space");
             return event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                    event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
         case SDL_CONTROLLERDEVICEADDED:
@@ -77,6 +78,12 @@ bool HostInput::handle(const SDL_Event& event, World& world) {
         default:
             return false;
     }
+}
+
+void HostInput::pressKey(World& world, const std::string& name) {
+    world.input().pressKey(name);
+    // A script word holds no space, and no game reads keys such as "left shift": those stay out.
+    if (note_ && name.find(' ') == std::string::npos) note_("key", {name});
 }
 
 float HostInput::steering() const {
@@ -111,6 +118,7 @@ void HostInput::beforeFrame(World& world, float dt) {
     if (tilt_ != handedOver_) {
         world.input().setTiltX(tilt_);
         handedOver_ = tilt_;
+        if (note_) note_("tilt", {numberText(tilt_)});
     }
 }
 

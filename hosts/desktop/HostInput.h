@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
+
+#include "hosts/headless/Session.h"
 
 namespace dash {
 
@@ -18,6 +21,8 @@ public:
     HostInput(const HostInput&) = delete;
     HostInput& operator=(const HostInput&) = delete;
 
+    /// Told every key and tilt handed to the game, for a recording.
+    void setInputNote(HostInputNote note) { note_ = std::move(note); }
     /// Opens the accelerometer and the gamepads present (after SDL_Init).
     void open();
     /// One SDL event; keys that went down reach the world's input. Returns true for Escape (or a
@@ -33,6 +38,7 @@ public:
 
 private:
     void addController(int deviceIndex);
+    void pressKey(World& world, const std::string& name);
     float steering() const;
 
     SDL_Sensor* accelerometer_ = nullptr;
@@ -40,6 +46,7 @@ private:
     float keyTilt_ = 0.f;
     float tilt_ = 0.f;
     float handedOver_ = 0.f;
+    HostInputNote note_;
 };
 
 }  // namespace dash

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -154,24 +155,31 @@ void UiPainter::interact(World& world, Entry& entry) {
         if (button.repeatSeconds > 0.f) {
             // A repeating control (the arena's fire button) fires while the finger stays on it. Only
             // the finger's own changes count, so a scripted hold is not let go by an idle mouse.
-            if ((pressed && button.interactable) || letGo)
-                world.post([handle = Ref<Button>(button), held = pressed && !letGo] {
+            if ((pressed && button.interactable) || letGo) {
+                const bool held = pressed && !letGo;
+                world.post([handle = Ref<Button>(button), held] {
                     if (Button* target = handle.get()) target->setHeld(held);
                 });
+                if (note_) note_(held ? "press" : "lift", {button.object().name()});
+            }
             return;
         }
-        if (released && button.interactable)
+        if (released && button.interactable) {
             world.post([handle = Ref<Button>(button)] {
                 if (Button* target = handle.get()) target->click();
             });
+            if (note_) note_("tap", {button.object().name()});
+        }
         return;
     }
     auto& stick = static_cast<Joystick&>(*entry.widget);
     // The stick moves at the input step of the next frame, with every other input.
-    auto deflect = [&world, handle = Ref<Joystick>(stick)](float x, float y) {
+    auto deflect = [this, &world, handle = Ref<Joystick>(stick)](float x, float y) {
         world.post([handle, x, y] {
             if (Joystick* target = handle.get()) target->setDeflection(x, target->horizontalOnly ? 0.f : y);
         });
+        if (note_ && handle.get())
+            note_("stick", {numberText(x), numberText(y), handle.get()->object().name()});
     };
     if (entry.held) {
         const ImVec2 mouse = ImGui::GetIO().MousePos;

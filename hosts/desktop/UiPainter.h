@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "hosts/desktop/UiText.h"
+#include "hosts/headless/Session.h"
 
 namespace dash {
 
@@ -29,6 +30,9 @@ public:
     /// Inside an ImGui frame: the whole HUD of the world. With `takesInput` false (an advertisement
     /// is on screen) nothing reacts to the mouse.
     void draw(World& world, bool takesInput);
+
+    /// Told every tap, press, lift and stick move handed to the game, for a recording.
+    void setInputNote(HostInputNote note) { note_ = std::move(note); }
 
     /// Where a widget sits on a `screen`-sized window: its top-left and bottom-right corners.
     static void place(const Widget& widget, ImVec2 screen, ImVec2& min, ImVec2& max);
@@ -55,6 +59,7 @@ private:
     std::vector<Entry> entries_;
     float scale_ = 1.f;
     ImVec2 screen_{kReferenceWidth, kReferenceHeight};
+    HostInputNote note_;
 };
 
 }  // namespace dash

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,9 @@ class TraceWriter;
 
 /// The exit code of a game that played to its end but could not save the latest values of some keys.
 inline constexpr int kExitUnsaved = 3;
+
+/// How a host says what the player did, as a script line (`tilt 0.4`, `tap PlayButton`), for a recording.
+using HostInputNote = std::function<void(std::string_view verb, const std::vector<std::string>& args)>;
 
 /// What a session starts with.
 struct SessionOptions {
@@ -55,6 +59,12 @@ public:
     void setRecorder(ScriptRecorder* recorder) { recorder_ = recorder; }
     /// A host's input, applied to the world by the host for the next frame: recorded with that frame.
     void noteHostInput(std::string_view verb, const std::vector<std::string>& args);
+    /// noteHostInput as a function to hand to the parts of a host that take input.
+    HostInputNote hostInputNote() {
+        return [this](std::string_view verb, const std::vector<std::string>& args) {
+            noteHostInput(verb, args);
+        };
+    }
     /// Applies script lines due by the end of this frame, then runs one frame of dt seconds.
     void frame(float dt);
     bool quitRequested() const { return world_->quitRequested(); }

@@ -11,4 +11,8 @@ enum class BackOutcome { Clicked, AskToQuit, Nothing };
 /// "Menu"; on the opening scene (the main menu) without one, the host asks the player whether to quit.
 BackOutcome goBack(World& world);
 
+/// The way back as the player takes it: over an advertisement it closes a rewarded video (a skip) and
+/// leaves a full-screen one to run out (Nothing); else goBack.
+BackOutcome takeWayBack(World& world);
+
 }  // namespace dash

@@ -1,5 +1,3 @@
-#if defined(DASH_HAS_DESKTOP)
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
 #include "engine/ui/Button.h"
-#include "hosts/desktop/BackAction.h"
+#include "hosts/headless/BackAction.h"
 
 namespace dash {
 
@@ -82,5 +80,3 @@ TEST_F(BackActionTest, PlaySceneWithoutAWayBackStaysPut) {
 }  // namespace
 
 }  // namespace dash
-
-#endif

@@ -1,5 +1,6 @@
-#include "hosts/desktop/BackAction.h"
+#include "hosts/headless/BackAction.h"
 
+#include "engine/ads/SimulatedAds.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
@@ -18,6 +19,15 @@ BackOutcome goBack(World& world) {
     }
     if (world.sceneIndex() == world.scenes().opening()) return BackOutcome::AskToQuit;
     return BackOutcome::Nothing;
+}
+
+BackOutcome takeWayBack(World& world) {
+    SimulatedAds* ads = world.system<SimulatedAds>();
+    if (const ShowingAd* showing = ads ? ads->showing() : nullptr) {
+        if (showing->rewarded) ads->closeEarly();
+        return BackOutcome::Nothing;
+    }
+    return goBack(world);
 }
 
 }  // namespace dash
