@@ -1,3 +1,15 @@
-// Registers the camera with the engine: a component class registers itself in every file that
-// includes its header, and every program must link at least one.
 #include "engine/look/Camera.h"
+
+#include "engine/core/World.h"
+
+namespace dash {
+
+void Camera::onLiveChanged(bool live) {
+    world().cameraLiveChanged(*this, live);
+}
+
+void Camera::onDetached() {
+    world().cameraLiveChanged(*this, false);
+}
+
+}  // namespace dash

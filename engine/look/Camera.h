@@ -5,7 +5,7 @@
 
 namespace dash {
 
-/// The view into the scene; the host draws from the first live camera.
+/// The view into the scene; the host draws from the main camera (`World::mainCamera`), the first live one.
 class Camera : public Component {
     DASH_COMPONENT(Camera, Component)
 
@@ -18,6 +18,10 @@ class Camera : public Component {
         f("background", &Camera::background)("fieldOfView", &Camera::fieldOfView)("plainBackground",
                                                                                   &Camera::plainBackground);
     }
+
+protected:
+    void onLiveChanged(bool live) override;
+    void onDetached() override;
 };
 
 }  // namespace dash

@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 #include <limits>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/look/Look.h"
@@ -45,7 +46,34 @@ BoxCollider::BoxCollider(const BoxCollider& other)
       size_(other.size_),
       center_(other.center_),
       isTrigger_(other.isTrigger_),
+      layer_(other.layer_),
+      mask_(other.mask_),
       copied_(true) {}
+
+void BoxCollider::setLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        if (attached())
+            world().log("box collider of " + object().name() + ": layer " +
+                        numberText(static_cast<long long>(layer)) + " is outside 0..31; it stays on layer " +
+                        numberText(static_cast<long long>(layer_)));
+        return;
+    }
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (physics_) physics_->colliderChanged(*this);
+}
+
+void BoxCollider::setMask(int mask) {
+    if (mask == mask_) return;
+    mask_ = mask;
+    if (physics_) physics_->colliderChanged(*this);
+}
+
+bool BoxCollider::meets(const BoxCollider& other) const {
+    const auto bit = [](int layer) { return 1u << static_cast<unsigned>(layer); };
+    return (static_cast<unsigned>(mask_) & bit(other.layer_)) != 0 &&
+           (static_cast<unsigned>(other.mask_) & bit(layer_)) != 0;
+}
 
 void BoxCollider::setSize(const glm::vec3& size) {
     if (physics_) physics_->cancelFit(*this);
@@ -97,6 +125,12 @@ void BoxCollider::fit(bool report) {
 }
 
 void BoxCollider::onAttached() {
+    // Scene files set the layer without the setter: a number out of range is reported here, once.
+    if (layer_ < 0 || layer_ >= kLayerCount) {
+        world().log("box collider of " + object().name() + ": layer " +
+                    numberText(static_cast<long long>(layer_)) + " is outside 0..31; it is put on layer 0");
+        layer_ = 0;
+    }
     physics_ = &physicsOf(world());
     physics_->colliderAttached(*this);
 }

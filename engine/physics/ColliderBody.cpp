@@ -60,7 +60,10 @@ void ColliderBody::build() {
             body_->setActivationState(DISABLE_DEACTIVATION);
         }
     }
-    if (trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // A kinematic body that does not push still makes contact points (its touches are reported), but the
+    // solver ignores them, and Bullet wakes nothing for a body without contact response.
+    const bool passesThrough = motion_ == Motion::Kinematic && !rigidBody_->pushes();
+    if (trigger_ || passesThrough) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body_->setCollisionFlags(flags);
     body_->setUserPointer(this);
 }

@@ -30,14 +30,16 @@ bool sameTree(const Object& a, const Object& b) {
     return false;
 }
 
-// Which pairs Bullet should look at: a pair needs a rigid body on one side (two colliders that move
-// only with their objects report nothing to each other: a pickup placed inside a trigger or the
-// ground is no entry), then anything against a trigger, and solids when one of them moves by
-// physics. Colliders of one object and its children move as one and never touch each other.
+// Which pairs Bullet should look at: colliders whose layers and masks let them meet; of those a pair
+// needs a rigid body on one side (two colliders that move only with their objects report nothing to each
+// other: a pickup placed inside a trigger or the ground is no entry), then anything against a trigger,
+// and solids when one of them moves by physics. Colliders of one object and its children move as one
+// and never touch each other.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
         const ColliderBody* a = bodyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
         const ColliderBody* b = bodyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (!a->collider().meets(b->collider())) return false;
         if (!a->rigidBody() && !b->rigidBody()) return false;
         if (sameTree(a->object(), b->object())) return false;
         if (a->trigger() || b->trigger()) return true;

@@ -17,6 +17,7 @@ RigidBody::RigidBody(const RigidBody& other)
       mass_(other.mass_),
       useGravity_(other.useGravity_),
       isKinematic_(other.isKinematic_),
+      pushes_(other.pushes_),
       drag_(other.drag_),
       freezeRotation_(other.freezeRotation_) {}
 
@@ -40,6 +41,12 @@ void RigidBody::setKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
     isKinematic_ = kinematic;
     if (physics_) physics_->rigidBodyChanged(*this);
+}
+
+void RigidBody::setPushes(bool pushes) {
+    if (pushes == pushes_) return;
+    pushes_ = pushes;
+    if (physics_ && carrier_) physics_->colliderChanged(carrier_->collider());
 }
 
 void RigidBody::setDrag(float drag) {

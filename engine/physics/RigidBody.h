@@ -16,14 +16,14 @@ class RigidBody : public Component {
     DASH_COMPONENT(RigidBody, Component)
 
     RigidBody() = default;
-    /// A copy takes the authored fields (mass, gravity, kinematic, drag, rotation lock), never motion or
-    /// Bullet state.
+    /// A copy takes the authored fields (mass, gravity, kinematic, pushing, drag, rotation lock), never
+    /// motion or Bullet state.
     RigidBody(const RigidBody& other);
 
     static void describe(Fields<RigidBody>& f) {
         f("mass", &RigidBody::mass_)("useGravity", &RigidBody::useGravity_)(
-            "isKinematic", &RigidBody::isKinematic_)("drag", &RigidBody::drag_)("freezeRotation",
-                                                                                &RigidBody::freezeRotation_);
+            "isKinematic", &RigidBody::isKinematic_)("pushes", &RigidBody::pushes_)(
+            "drag", &RigidBody::drag_)("freezeRotation", &RigidBody::freezeRotation_);
     }
 
     float mass() const { return mass_; }
@@ -33,6 +33,10 @@ class RigidBody : public Component {
     /// A kinematic body is moved by its transform only and pushes others.
     bool isKinematic() const { return isKinematic_; }
     void setKinematic(bool kinematic);
+    /// Whether a kinematic body shoves and wakes the dynamic bodies it moves into. Without it the body
+    /// passes through them and its touches are still reported as collisions.
+    bool pushes() const { return pushes_; }
+    void setPushes(bool pushes);
     float drag() const { return drag_; }
     /// Drag slows the body by 1 / (1 + drag * step) in each physics step.
     void setDrag(float drag);
@@ -61,6 +65,7 @@ private:
     float mass_ = 1.f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
+    bool pushes_ = true;
     float drag_ = 0.f;
     bool freezeRotation_ = false;
 

@@ -344,7 +344,7 @@ const GpuMesh& SceneRenderer::meshFor(const Item& item) {
 
 void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& shake) {
     collect(world);
-    const Camera* camera = firstLive<Camera>(world);
+    const Camera* camera = world.mainCamera();
     const Light* light = firstLive<Light>(world);
     const Colour background = camera ? camera->background : Colour{0.1f, 0.12f, 0.2f, 1.f};
 

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "engine/look/Camera.h"
+
+namespace dash {
+namespace {
+
+TEST(MainCamera, IsTheFirstLiveCameraInCreationOrder) {
+    World world;
+    EXPECT_EQ(world.mainCamera(), nullptr);
+    Object& first = world.create("First");
+    Camera& one = first.add<Camera>();
+    Camera& two = world.create("Second").add<Camera>();
+    EXPECT_EQ(world.mainCamera(), &one);
+
+    one.setEnabled(false);
+    EXPECT_EQ(world.mainCamera(), &two);
+    one.setEnabled(true);  // back in front: it came first
+    EXPECT_EQ(world.mainCamera(), &one);
+
+    first.setActive(false);
+    EXPECT_EQ(world.mainCamera(), &two);
+    first.setActive(true);
+    world.destroy(first);  // gone for the game at once, before the end of the frame
+    EXPECT_EQ(world.mainCamera(), &two);
+    world.runFrame(1.f / 60.f);
+    EXPECT_EQ(world.mainCamera(), &two);
+}
+
+TEST(MainCamera, ACameraOnAnInactiveTemplateCountsOnlyInItsCopies) {
+    World world;
+    Object& templ = world.create("Template");
+    templ.setActive(false);
+    templ.add<Camera>();
+    EXPECT_EQ(world.mainCamera(), nullptr);
+    Object& copy = world.copy(templ);
+    copy.setActive(true);
+    EXPECT_EQ(world.mainCamera(), copy.get<Camera>());
+}
+
+}  // namespace
+}  // namespace dash
