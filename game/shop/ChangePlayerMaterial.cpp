@@ -39,7 +39,9 @@ void ChangePlayerMaterial::onFrame() {
 }
 
 void ChangePlayerMaterial::ChangeMaterial(int newColorNumber) {
-    if (!skins::isSkinNumber(newColorNumber)) return;
+    // A second press before the reload would pay from the coins read at start-up, which the first
+    // purchase has already spent: it waits for the rebuilt shop instead.
+    if (!skins::isSkinNumber(newColorNumber) || reloading) return;
     if (skins::skin(newColorNumber).isFree())
         selectFree();
     else
@@ -65,7 +67,7 @@ void ChangePlayerMaterial::selectPaid(int number) {
     saved::kMaterialNumber.write(store(), number);
     label(0).setText(std::string(kSelect));
     relabelOthers(number);
-    world().loadScene(world().sceneIndex());
+    reload();
 }
 
 void ChangePlayerMaterial::selectFree() {
@@ -75,6 +77,11 @@ void ChangePlayerMaterial::selectFree() {
     relabelOthers(0);
     materialNumber = 0;
     saved::kMaterialNumber.write(store(), 0);
+    reload();
+}
+
+void ChangePlayerMaterial::reload() {
+    reloading = true;
     world().loadScene(world().sceneIndex());
 }
 

@@ -49,10 +49,13 @@ private:
     /// Every paid skin but `except` back to its price, then "Select" on the bought ones.
     void relabelOthers(int except);
     bool bought(int number) const;
+    /// Rebuilds the shop from the store: the active scene again, at the next frame.
+    void reload();
 
     int materialNumber = 0;
     Ref<Look> rend;
     int currentMoneyAvailable = 0;
+    bool reloading = false;
 };
 
 }  // namespace dash

@@ -177,6 +177,17 @@ TEST_F(ShopGame, PressingASkinBuysOrSelectsItOrShowsThePanel) {
     }
 }
 
+TEST_F(ShopGame, APressBeforeTheReloadSpendsNothing) {
+    open({.coins = 6000});
+    for (int skin : {3, 4})
+        EXPECT_TRUE(named(skins::skin(skin).button).get<Button>()->click());
+    frames(2);
+    EXPECT_EQ(stored("Coins"), 0);
+    EXPECT_EQ(storedText(skins::skin(3).button), "bought");
+    EXPECT_EQ(storedText(skins::skin(4).button), "(absent)") << "6000 coins buy one skin, not two";
+    EXPECT_EQ(stored("MaterialNumber"), 3);
+}
+
 TEST_F(ShopGame, AfterAPurchaseTheShopRebuildsItselfFromTheStore) {
     open({.coins = 6500});
     press(11);
