@@ -22,6 +22,9 @@ public:
     virtual void initialize(std::string_view gameId, bool testMode) = 0;
     /// True when the placement has an advertisement loaded and nothing else is showing.
     virtual bool isReady(std::string_view placement) = 0;
+    /// The same answer, asked by a screen that shows whether a control can be used: not a request,
+    /// so nothing is reported.
+    virtual bool canShow(std::string_view placement) const = 0;
     /// Shows a ready placement; anything else is reported through the error callback.
     virtual void show(std::string_view placement) = 0;
 

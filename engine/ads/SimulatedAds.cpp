@@ -41,10 +41,15 @@ void SimulatedAds::initialize(std::string_view gameId, bool testMode) {
 }
 
 bool SimulatedAds::isReady(std::string_view name) {
-    const Placement* found = placement(name);
-    const bool ready = initialized_ && found && found->state == State::Ready && !showing_;
+    const bool ready = canShow(name);
     world_.emit("ad.request", {{"placement", std::string(name)}, {"ready", ready}});
     return ready;
+}
+
+bool SimulatedAds::canShow(std::string_view name) const {
+    const auto found = std::find_if(placements_.begin(), placements_.end(),
+                                    [&](const Placement& each) { return each.name == name; });
+    return initialized_ && found != placements_.end() && found->state == State::Ready && !showing_;
 }
 
 void SimulatedAds::show(std::string_view name) {

@@ -23,8 +23,8 @@ struct ShowingAd {
 };
 
 /// An advertising service without a network: the placements "video" and "rewardedVideo" load in a
-/// few real seconds, a show lasts a few real seconds (in real time: the game goes on behind the
-/// card), and every callback reaches the listeners in the advertising phase of a frame.
+/// few real seconds, a show lasts a few real seconds of real time while the game's frame waits
+/// (World::suspended), and every callback reaches the listeners in the advertising phase of a frame.
 class SimulatedAds final : public WorldSystem, public AdsService {
 public:
     /// The full-screen placement.
@@ -42,6 +42,7 @@ public:
     void removeListener(AdsListener& listener) override;
     void initialize(std::string_view gameId, bool testMode) override;
     bool isReady(std::string_view placement) override;
+    bool canShow(std::string_view placement) const override;
     void show(std::string_view placement) override;
 
     /// With fill off, ready placements are emptied and loads find nothing; on again, they reload.
@@ -62,6 +63,8 @@ public:
     std::size_t listenerCount() const { return listeners_.size(); }
 
     SystemPhase phase() const override { return SystemPhase::Advertising; }
+    /// Every placement covers the whole screen, as on a phone: the game waits while one shows.
+    bool holdsTheGame() const override { return showing_.has_value(); }
     void simulate(World& world, float gameDeltaSeconds) override;
 
 private:

@@ -328,8 +328,9 @@ void World::cameraLiveChanged(Camera& camera, bool live) {
 void World::runFrame(float realDeltaSeconds) {
     ++frame_;
     unscaledDeltaTime_ = realDeltaSeconds;
-    deltaTime_ = realDeltaSeconds * timeScale_;
     unscaledTime_ += static_cast<double>(realDeltaSeconds);
+    if (runSuspended()) return;
+    deltaTime_ = realDeltaSeconds * timeScale_;
     time_ += static_cast<double>(deltaTime_);
 
     applyPendingSceneLoad();  // asked for last frame; every creation hook runs before any start-up
@@ -341,6 +342,31 @@ void World::runFrame(float realDeltaSeconds) {
     runLateFrameHooks();
     destroyPendingObjects();  // last, so that nothing sees a half-destroyed object
     input_->endFrame();       // a key is down for one frame
+}
+
+// While a system holds the game, only that system runs, on real time (its own clock): nothing of the
+// game moves, and input that arrives meanwhile is dropped, as a phone's touches go to what covers
+// the screen; objects destroyed meanwhile still go. The first frame after it lets go is an ordinary
+// one.
+bool World::runSuspended() {
+    const auto holds = [](const std::unique_ptr<WorldSystem>& system) { return system->holdsTheGame(); };
+    bool held = false;
+    for (const auto& phase : systems_)
+        held = held || std::any_of(phase.begin(), phase.end(), holds);
+    if (held != suspended_) {
+        suspended_ = held;
+        emit(held ? "frame.suspended" : "frame.resumed", {});
+    }
+    if (!held) return false;
+    deltaTime_ = 0.f;
+    for (auto& phase : systems_)
+        for (std::size_t i = 0; i < phase.size(); ++i)
+            if (phase[i]->holdsTheGame()) phase[i]->simulate(*this, 0.f);
+    posted_.clear();
+    input_->dropPending();
+    // What its callbacks (or the host) destroyed goes now, as at the end of any frame.
+    destroyPendingObjects();
+    return true;
 }
 
 void World::post(std::function<void()> action) {

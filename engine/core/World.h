@@ -48,6 +48,10 @@ public:
     virtual void simulate(World& /*world*/, float /*gameDeltaSeconds*/) {}
     /// After a scene load has been applied.
     virtual void sceneLoaded(World& /*world*/) {}
+    /// True while the system keeps the game waiting (an advertisement over the whole screen): the
+    /// world's frames then run only such systems, on their own clock, and the game gets no time, no
+    /// physics and no input.
+    virtual bool holdsTheGame() const { return false; }
 };
 
 /// Everything that runs: the objects of the active scene and the persistent ones, time, the
@@ -90,6 +94,9 @@ public:
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
+    /// True while a system holds the game (see WorldSystem::holdsTheGame): real time runs, game time
+    /// does not.
+    bool suspended() const { return suspended_; }
     void setTimeScale(float scale);
 
     // ---- scenes and application
@@ -173,6 +180,7 @@ private:
     void runPendingStarts();
     void runSystems(SystemPhase first, SystemPhase last);
     void runInputStep();
+    bool runSuspended();
     void runFrameHooks();
     void runLateFrameHooks();
     void destroyPendingObjects();
@@ -192,6 +200,7 @@ private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
+    bool suspended_ = false;
     ComponentId nextComponentId_ = 1;
 
     std::shared_ptr<const SceneList> scenes_;

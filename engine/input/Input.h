@@ -30,6 +30,9 @@ public:
         keysDown_.swap(nextKeys_);
         nextKeys_.clear();
     }
+    /// While the game is held (an advertisement on screen): keys pressed meanwhile never reach it; the
+    /// tilt is a state and keeps its latest value.
+    void dropPending() { nextKeys_.clear(); }
     /// After each frame: keys that went down are forgotten.
     void endFrame() { keysDown_.clear(); }
 

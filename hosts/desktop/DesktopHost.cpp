@@ -183,12 +183,14 @@ private:
                 answerQuitPrompt(event);
                 continue;
             }
-            // The way back runs inside the next frame, as a click would.
+            // Over an advertisement the way back is the advertisement's at once (the game is held and
+            // hears nothing); else it runs inside the next frame, as a click would.
             if (input_.handle(event, world_)) {
                 session_.noteHostInput("back", {});
-                world_.post([this] {
-                    if (takeWayBack(world_) == BackOutcome::AskToQuit) quitPrompt_.open();
-                });
+                if (!wayBackOverAdvertisement(world_))
+                    world_.post([this] {
+                        if (takeWayBack(world_) == BackOutcome::AskToQuit) quitPrompt_.open();
+                    });
             }
         }
         return running;

@@ -22,12 +22,16 @@ BackOutcome goBack(World& world) {
 }
 
 BackOutcome takeWayBack(World& world) {
-    SimulatedAds* ads = world.system<SimulatedAds>();
-    if (const ShowingAd* showing = ads ? ads->showing() : nullptr) {
-        if (showing->rewarded) ads->closeEarly();
-        return BackOutcome::Nothing;
-    }
+    if (wayBackOverAdvertisement(world)) return BackOutcome::Nothing;
     return goBack(world);
+}
+
+bool wayBackOverAdvertisement(World& world) {
+    SimulatedAds* ads = world.system<SimulatedAds>();
+    const ShowingAd* showing = ads ? ads->showing() : nullptr;
+    if (showing == nullptr) return false;
+    if (showing->rewarded) ads->closeEarly();
+    return true;
 }
 
 }  // namespace dash

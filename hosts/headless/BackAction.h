@@ -15,4 +15,9 @@ BackOutcome goBack(World& world);
 /// leaves a full-screen one to run out (Nothing); else goBack.
 BackOutcome takeWayBack(World& world);
 
+/// While an advertisement covers the screen the game is held and its input dropped, so the way back
+/// acts on the advertisement at once instead of joining the next frame: true then (a rewarded video
+/// closes, a full-screen one runs out), false when none shows.
+bool wayBackOverAdvertisement(World& world);
+
 }  // namespace dash

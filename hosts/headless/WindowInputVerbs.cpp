@@ -74,7 +74,8 @@ const bool kWindowVerbs =
      InputVerbs::add("back", {[](const std::vector<std::string>& args) { return nothingMore("back", args); },
                               [](World& world, const std::vector<std::string>& /*args*/) {
                                   // The question whether to quit is the window's; its answer is a `quit`.
-                                  world.post([&world] { takeWayBack(world); });
+                                  if (!wayBackOverAdvertisement(world))
+                                      world.post([&world] { takeWayBack(world); });
                               }}),
      InputVerbs::add("quit", {[](const std::vector<std::string>& args) { return nothingMore("quit", args); },
                               [](World& world, const std::vector<std::string>& /*args*/) { world.quit(); }}),

@@ -13,6 +13,7 @@
 #include "engine/look/Camera.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/common/CheckRules.h"
 #include "game/runner/PlayerMovement.h"
@@ -219,25 +220,59 @@ TEST_F(RunnerGame, FirstMysteryBoxAlwaysWins) {
     EXPECT_FALSE(shown("Plus100"));
 }
 
-TEST_F(RunnerGame, FourObstacleGameOversAskForOneAdvertisement) {
+// On a phone a full-screen advertisement takes the screen and the game waits for it: the run that asked
+// for it stays where it crashed, and its restart comes two seconds of play after the card closes.
+TEST_F(RunnerGame, FourObstacleGameOversAskForOneAdvertisementThatHoldsTheGameWhileItShows) {
     open();
-    for (int run = 1; run <= 4; ++run) {
+    for (int run = 1; run <= 3; ++run) {
         place("Obstacle", 4.f);
         ASSERT_TRUE(runUntil([&] { return runEnded(); }, 1.0)) << "run " << run;
-        EXPECT_EQ(count("ad.request"), run == 4 ? 1 : 0) << "run " << run;
+        EXPECT_EQ(count("ad.request"), 0) << "run " << run;
         const std::int64_t loads = count("scene.load");
         ASSERT_TRUE(runUntil([&] { return count("scene.load") > loads; }, 2.5));
         frames(1);
     }
+    place("Obstacle", 4.f);
+    ASSERT_TRUE(runUntil([&] { return runEnded(); }, 1.0));
+    EXPECT_EQ(count("ad.request"), 1);
     EXPECT_EQ(stored("CountForAd"), 1);
     // The full-screen placement has loaded by now: it shows, and the music is muted while it does.
     ASSERT_TRUE(runUntil([&] { return count("ad.started") == 1; }, 0.5));
     frames(1);
+    ASSERT_TRUE(world().suspended());
+    EXPECT_EQ(count("frame.suspended"), 1);
     EXPECT_TRUE(music().mute());
+    const double playedUntil = world().time();
+    const glm::vec3 thrownTo = player().transform().position();
+    const std::int64_t loads = count("scene.load");
+    script("0.1 tilt 1\n0.2 click MenuButton\n");
     ASSERT_TRUE(runUntil([&] { return count("ad.finished") == 1; }, SimulatedAds::kShowSeconds + 0.5));
-    frames(1);
+    EXPECT_EQ(world().time(), playedUntil) << "no game time passes behind the card";
+    EXPECT_EQ(player().transform().position(), thrownTo) << "nor does physics";
+    EXPECT_EQ(count("scene.load"), loads) << "the restart, and the menu button pressed meanwhile, wait";
     EXPECT_FALSE(music().mute());
+    frames(1);
+    EXPECT_FALSE(world().suspended());
+    EXPECT_EQ(count("frame.resumed"), 1);
+    EXPECT_NE(player().transform().position(), thrownTo) << "the thrown character flies on";
+    ASSERT_TRUE(runUntil([&] { return count("scene.load") > loads; }, 2.5));
+    EXPECT_EQ(world().sceneName(), "Runner") << "the click that came during the advertisement never arrived";
     EXPECT_EQ(stored("Coins", 0), 0) << "an interstitial pays nothing";
+}
+
+// "+50 AD" does nothing until the video has loaded, so until then it shows that it cannot be used; the
+// screen asking is not an advertisement request.
+TEST_F(RunnerGame, RewardButtonIsClickableOnlyWhileTheVideoIsReady) {
+    open();
+    const Button& reward = *named("RewardButton")->get<Button>();
+    frames(1);
+    EXPECT_FALSE(reward.interactable);
+    ASSERT_TRUE(runUntil([&] { return reward.interactable; }, SimulatedAds::kLoadSeconds + 0.5));
+    EXPECT_EQ(count("ad.request"), 0);
+    script("0.1 click RewardButton\n");
+    ASSERT_TRUE(runUntil([&] { return count("ad.started") == 1; }, 0.5));
+    frames(1);
+    EXPECT_FALSE(reward.interactable) << "nothing more to show while it plays";
 }
 
 TEST_F(RunnerGame, FallingOffTheTrackEndsTheRunWithoutCounting) {
