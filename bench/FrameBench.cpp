@@ -1,10 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneList.h"
 
 namespace dash {
@@ -45,18 +49,35 @@ std::shared_ptr<SceneList> fieldScenes() {
     return scenes;
 }
 
+// Per-frame cost of 1,000 behaviours. The timers of every walker fire together every 30th and 60th
+// frame, so the mean hides a burst: the median, 99th percentile and longest frame say what a
+// player feels.
 void BM_FrameOf1000Objects(benchmark::State& state) {
     World world;
     world.setScenes(fieldScenes());
     world.loadScene(0);
     world.runFrame(1.f / 60.f);  // load
     world.runFrame(1.f / 60.f);  // start-ups have run: every walker has its call and routine
-    for (auto _ : state)
+    std::vector<double> micros;
+    micros.reserve(1 << 20);
+    for (auto _ : state) {
+        const auto before = std::chrono::steady_clock::now();
         world.runFrame(1.f / 60.f);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        state.SetIterationTime(seconds);
+        if (micros.size() < micros.capacity()) micros.push_back(seconds * 1e6);
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+        state.counters["longest_us"] = micros.back();
+    }
     state.SetItemsProcessed(state.iterations() * kObjects);
     state.counters["scheduled"] = static_cast<double>(world.scheduler().size());
 }
-BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf1000Objects)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 // Each iteration unloads the previous 1,000 objects and builds and starts 1,000 new ones.
 void BM_LoadSceneOf1000Objects(benchmark::State& state) {
@@ -70,6 +91,36 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.objects().size());
 }
 BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
+
+// Unloading N objects, each with a box collider in physics and a behaviour, as leaving a crowded
+// scene does: the frame that applies the load of an empty scene.
+void BM_UnloadObjects(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    auto scenes = std::make_shared<SceneList>();
+    scenes->add("Crowd", [count](World& world) {
+        for (int i = 0; i < count; ++i) {
+            Object& object = world.create("Crowded");
+            object.transform().setPosition(
+                {static_cast<float>(i % 50) * 2.f, 0.f, static_cast<float>(i / 50) * 2.f});
+            object.add<BoxCollider>();
+            object.add<BenchWalker>();
+        }
+    });
+    scenes->add("Empty", [](World&) {});
+    World world;
+    world.setScenes(scenes);
+    for (auto _ : state) {
+        world.loadScene("Crowd");
+        world.runFrame(1.f / 60.f);
+        world.runFrame(1.f / 60.f);
+        world.loadScene("Empty");
+        const auto before = std::chrono::steady_clock::now();
+        world.runFrame(1.f / 60.f);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    }
+}
+BENCHMARK(BM_UnloadObjects)->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dash

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +15,11 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// The process's peak resident memory so far, in KiB (VmHWM).
-double peakMemoryKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-    return 0;
+// Bytes the program holds on the heap now (not the process's peak, which an earlier benchmark in
+// the same run may have set).
+double heapInUseKiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
 }
 
 std::unique_ptr<Session> runnerSession(const test::TempDir& dir) {
@@ -34,7 +32,8 @@ std::unique_ptr<Session> runnerSession(const test::TempDir& dir) {
 }
 
 // Ten minutes of the runner played by the bot: how fast the simulation runs, what a frame costs,
-// and whether memory stays flat between minute 1 and minute 10 (nothing grows without bound).
+// and whether the heap in use stays flat between minute 1 and minute 10 (nothing grows without
+// bound; the frame-time samples are reserved before either reading).
 void BM_RunnerBotTenMinutes(benchmark::State& state) {
     for (auto _ : state) {
         test::TempDir dir;
@@ -47,7 +46,7 @@ void BM_RunnerBotTenMinutes(benchmark::State& state) {
         std::vector<double> frameMicros;
         constexpr int kFrames = 60 * 60 * 10;
         frameMicros.reserve(kFrames);
-        double peakAtMinute1 = 0;
+        double heapAtMinute1 = 0;
         const auto started = std::chrono::steady_clock::now();
         for (int i = 0; i < kFrames; ++i) {
             const auto before = std::chrono::steady_clock::now();
@@ -55,7 +54,7 @@ void BM_RunnerBotTenMinutes(benchmark::State& state) {
             session->frame(kFrame);
             frameMicros.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - before).count());
-            if (i == 60 * 60) peakAtMinute1 = peakMemoryKiB();
+            if (i == 60 * 60) heapAtMinute1 = heapInUseKiB();
         }
         const double wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -65,13 +64,14 @@ void BM_RunnerBotTenMinutes(benchmark::State& state) {
         state.counters["median_frame_us"] = sorted[sorted.size() / 2];
         state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100];
         state.counters["longest_frame_us"] = sorted.back();
-        state.counters["peak_kib_minute1"] = peakAtMinute1;
-        state.counters["peak_kib_minute10"] = peakMemoryKiB();
+        state.counters["heap_kib_minute1"] = heapAtMinute1;
+        state.counters["heap_kib_minute10"] = heapInUseKiB();
     }
 }
 BENCHMARK(BM_RunnerBotTenMinutes)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Reloading the runner scene, as every run's end does.
+// Reloading the runner scene as a player gets it: in the middle of a run the bot plays, with the
+// track full of what the spawners made. Each reload is timed alone, after 20 s of play.
 void BM_RunnerReload(benchmark::State& state) {
     test::TempDir dir;
     auto session = runnerSession(dir);
@@ -79,14 +79,24 @@ void BM_RunnerReload(benchmark::State& state) {
         state.SkipWithError("the runner scene did not open");
         return;
     }
-    for (int i = 0; i < 3; ++i)
-        session->frame(kFrame);
+    auto bot = makeBot(session->world(), 7);
+    std::size_t objectsAtReload = 0;
     for (auto _ : state) {
+        for (int i = 0; i < 20 * 60; ++i) {
+            bot->beforeFrame(session->world());
+            session->frame(kFrame);
+        }
+        objectsAtReload += session->world().objects().size();
         session->world().loadScene("Runner");
+        const auto before = std::chrono::steady_clock::now();
         session->frame(kFrame);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
     }
+    state.counters["objects_at_reload"] = static_cast<double>(objectsAtReload) /
+                                          static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_RunnerReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunnerReload)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dash

@@ -44,4 +44,15 @@ const ComponentClass* ComponentRegistry::find(const std::type_info& type) const 
     return nullptr;
 }
 
+namespace detail {
+const ComponentClass* soleClassOf(const std::type_info& type) {
+    const ComponentRegistry& registry = ComponentRegistry::instance();
+    const ComponentClass* found = registry.find(type);
+    if (!found) return nullptr;
+    for (const auto& other : registry.all())
+        if (other.get() != found && other->is(found->name)) return nullptr;
+    return found;
+}
+}  // namespace detail
+
 }  // namespace dash

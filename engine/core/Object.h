@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +13,12 @@
 #include "engine/core/Transform.h"
 
 namespace dash {
+
+namespace detail {
+/// The registered class of exactly `type` when no other registered class derives from it, else
+/// nullptr: a component is then a `type` exactly when its class record is this one.
+const ComponentClass* soleClassOf(const std::type_info& type);
+}  // namespace detail
 
 class World;
 
@@ -57,6 +65,16 @@ public:
     /// The first component of class T on this object.
     template <class T>
     T* get() const {
+        // A registered class that no other registered class derives from is found by its class
+        // record alone; anything else (a base, an interface) by asking each component.
+        if constexpr (std::is_base_of_v<Component, T>) {
+            static const ComponentClass* const sole = detail::soleClassOf(typeid(T));
+            if (sole) {
+                for (const auto& component : components_)
+                    if (component->class_ == sole) return static_cast<T*>(component.get());
+                return nullptr;
+            }
+        }
         for (const auto& component : components_)
             if (auto* match = dynamic_cast<T*>(component.get())) return match;
         return nullptr;
@@ -101,6 +119,7 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    bool freeing_ = false;  // the world's mark while it frees a batch
     Transform transform_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

@@ -43,7 +43,7 @@ World::~World() {
     const std::vector<Object*> everything = order_;
     for (Object* object : everything)
         for (const auto& component : object->components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->created_)
+            if (Behaviour* behaviour = behaviourOf(*component); behaviour && behaviour->created_)
                 behaviour->onDestroy();
     for (Object* object : everything) {
         if (object->destroyed_) continue;
@@ -92,11 +92,14 @@ Object* World::find(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<Object*> World::objects() const {
-    std::vector<Object*> live;
-    for (Object* object : order_)
-        if (!object->destroyed_) live.push_back(object);
-    return live;
+void LiveObjects::Iterator::skip() {
+    while (at_ < all_->size() && !(*all_)[at_]->alive())
+        ++at_;
+}
+
+std::size_t LiveObjects::size() const {
+    return static_cast<std::size_t>(
+        std::count_if(all_.begin(), all_.end(), [](const Object* object) { return object->alive(); }));
 }
 
 void World::persist(Object& object) {
@@ -109,7 +112,7 @@ void World::persist(Object& object) {
 void World::componentAdded(Object& object, Component& component) {
     component.owner_ = &object;
     component.id_ = nextComponentId_++;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(behaviour);
+    if (Behaviour* behaviour = behaviourOf(component)) behaviours_.push_back(behaviour);
     if (building_ > 0) return;
     component.onAttached();
     refreshLive(object);
@@ -228,32 +231,43 @@ void World::markDestroyed(Object& object) {
     });
 }
 
-void World::free(Object& object) {
-    forEachInTree(object, [](Object& each) {
-        for (const auto& component : each.components_) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            if (!behaviour) continue;
-            if (behaviour->live_) {
-                behaviour->live_ = false;
-                behaviour->onDisable();
+Behaviour* World::behaviourOf(Component& component) {
+    // The registry knows which classes are behaviours: no cast to ask each component.
+    if (component.class_)
+        return component.class_->isBehaviour ? static_cast<Behaviour*>(&component) : nullptr;
+    return dynamic_cast<Behaviour*>(&component);
+}
+
+// In time linear in what goes: the world's lists are compacted once for the whole batch.
+void World::free(const std::vector<Object*>& roots) {
+    for (Object* root : roots)
+        forEachInTree(*root, [](Object& each) {
+            for (const auto& component : each.components_) {
+                Behaviour* behaviour = behaviourOf(*component);
+                if (!behaviour) continue;
+                if (behaviour->live_) {
+                    behaviour->live_ = false;
+                    behaviour->onDisable();
+                }
+                if (behaviour->created_) behaviour->onDestroy();
             }
-            if (behaviour->created_) behaviour->onDestroy();
-        }
-    });
-    if (object.parent_) eraseValue(object.parent_->children_, &object);
-    object.parent_ = nullptr;
+        });
     std::vector<Object*> tree;
-    forEachInTree(object, [&tree](Object& each) { tree.push_back(&each); });
-    for (Object* each : tree) {
-        for (const auto& component : each->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                eraseValue(behaviours_, behaviour);
-                eraseValue(pendingStarts_, behaviour);
-            }
-        }
-        eraseValue(order_, each);
-        eraseValue(builtObjects_, each);
+    for (Object* root : roots) {
+        if (root->parent_) eraseValue(root->parent_->children_, root);
+        root->parent_ = nullptr;
+        forEachInTree(*root, [&tree](Object& each) {
+            each.freeing_ = true;
+            tree.push_back(&each);
+        });
     }
+    const auto freeing = [](const Object* object) { return object->freeing_; };
+    const auto ownerFreeing = [](const Behaviour* behaviour) { return behaviour->owner_->freeing_; };
+    std::erase_if(order_, freeing);
+    std::erase_if(builtObjects_, freeing);
+    std::erase_if(pendingDestroy_, freeing);
+    std::erase_if(behaviours_, ownerFreeing);
+    std::erase_if(pendingStarts_, ownerFreeing);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         Slot& slot = slots_[(*it)->self_.index()];
         ++slot.generation;
@@ -273,7 +287,7 @@ void World::refreshLive(Object& root) {
         // all run before any of its parts comes alive, and a creation hook may destroy or hide it
         // (a copy that removes itself at creation), so liveness is read again after them.
         for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+            Behaviour* behaviour = behaviourOf(*object.components_[i]);
             if (behaviour && !behaviour->created_ && object.activeInHierarchy()) {
                 behaviour->created_ = true;
                 behaviour->onCreate();
@@ -282,7 +296,7 @@ void World::refreshLive(Object& root) {
         for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
             const bool objectLive = object.activeInHierarchy();
             Component& component = *object.components_[i];
-            auto* behaviour = dynamic_cast<Behaviour*>(&component);
+            Behaviour* behaviour = behaviourOf(component);
             if (!behaviour) {
                 component.onLiveChanged(objectLive && component.enabled_);
                 continue;
@@ -402,30 +416,42 @@ void World::runInputStep() {
         action();
 }
 
+// Behaviours made during the hooks join the end of the list and wait for the next frame; none
+// leaves the list before step 7, so an index loop over the first `count` is a snapshot.
 void World::runFrameHooks() {
-    const std::vector<Behaviour*> snapshot = behaviours_;
-    for (Behaviour* behaviour : snapshot)
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
         if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) behaviour->onFrame();
+    }
 }
 
 void World::runLateFrameHooks() {
-    const std::vector<Behaviour*> snapshot = behaviours_;
-    for (Behaviour* behaviour : snapshot)
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
         if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
             behaviour->onLateFrame();
+    }
 }
 
 void World::destroyPendingObjects() {
     if (pendingDestroy_.empty()) return;
     std::vector<Object*> dying;
     dying.swap(pendingDestroy_);
-    // An object whose ancestor also dies goes with that ancestor.
+    // An object whose ancestor also dies goes with that ancestor (the flag marks the dying for now).
+    for (Object* object : dying)
+        object->freeing_ = true;
+    std::vector<Object*> roots;
     for (Object* object : dying) {
         bool underDying = false;
-        for (Object* above = object->parent_; above; above = above->parent_)
-            if (std::find(dying.begin(), dying.end(), above) != dying.end()) underDying = true;
-        if (!underDying) free(*object);
+        for (const Object* above = object->parent_; above && !underDying; above = above->parent_)
+            underDying = above->freeing_;
+        if (!underDying) roots.push_back(object);
     }
+    for (Object* object : dying)
+        object->freeing_ = false;
+    free(roots);
     scheduler_.dropDead();
 }
 
@@ -474,13 +500,7 @@ void World::applyPendingSceneLoad() {
         if (!object->parent_ && !object->persistent_) leaving.push_back(object);
     for (Object* object : leaving)
         markDestroyed(*object);
-    for (Object* object : leaving)
-        free(*object);
-    pendingDestroy_.erase(
-        std::remove_if(
-            pendingDestroy_.begin(), pendingDestroy_.end(),
-            [&](Object* o) { return std::find(leaving.begin(), leaving.end(), o) != leaving.end(); }),
-        pendingDestroy_.end());
+    free(leaving);  // drops what of it waited in pendingDestroy_ too
     scheduler_.dropDead();
 
     const SceneList::Entry& entry = scenes().at(index);

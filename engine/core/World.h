@@ -54,6 +54,38 @@ public:
     virtual bool holdsTheGame() const { return false; }
 };
 
+/// The live objects of a world in creation order, read in place (no copy). Objects made while it is
+/// walked are visited too; none is freed before the walk ends unless the walker ends the frame.
+class LiveObjects {
+public:
+    class Iterator {
+    public:
+        Iterator(const std::vector<Object*>& all, std::size_t at) : all_(&all), at_(at) { skip(); }
+        Object* operator*() const { return (*all_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.done() == b.done(); }
+
+    private:
+        bool done() const { return at_ >= all_->size(); }
+        void skip();
+        const std::vector<Object*>* all_;
+        std::size_t at_;
+    };
+    explicit LiveObjects(const std::vector<Object*>& all) : all_(all) {}
+    Iterator begin() const { return {all_, 0}; }
+    Iterator end() const { return {all_, all_.size()}; }
+    std::size_t size() const;
+    /// The first live object; there must be one.
+    Object* front() const { return *begin(); }
+
+private:
+    const std::vector<Object*>& all_;
+};
+
 /// Everything that runs: the objects of the active scene and the persistent ones, time, the
 /// frame, timed calls and routines, scene loading and the services behaviours use.
 class World {
@@ -77,7 +109,7 @@ public:
     /// Keeps the object (its root) through scene loads.
     void persist(Object& object);
     /// Every live object in creation order.
-    std::vector<Object*> objects() const;
+    LiveObjects objects() const { return LiveObjects(order_); }
     Object* resolve(const ObjectRef& ref) const;
 
     // ---- the frame
@@ -174,7 +206,8 @@ private:
                          const std::vector<std::pair<ComponentId, ComponentId>>& componentMap);
     void refreshLive(Object& object);
     void markDestroyed(Object& object);
-    void free(Object& object);
+    void free(const std::vector<Object*>& roots);
+    static Behaviour* behaviourOf(Component& component);
 
     void applyPendingSceneLoad();
     void runPendingStarts();

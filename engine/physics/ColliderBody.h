@@ -50,6 +50,9 @@ public:
     /// The collider's own-axes centre offset in world scale.
     const glm::vec3& offset() const { return offset_; }
 
+    /// Where the body sits in the physics world's list (kept by the physics world).
+    std::size_t place = 0;
+
 private:
     btTransform placement(const glm::vec3& position, const glm::quat& rotation) const;
     void remember();

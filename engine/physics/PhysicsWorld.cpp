@@ -81,6 +81,7 @@ PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<Scene>()) {
 PhysicsWorld::~PhysicsWorld() {
     // Bullet's world walks its objects when it goes: they must leave it first.
     for (const auto& body : bodies_) {
+        if (!body) continue;
         body->collider().body_ = nullptr;
         if (RigidBody* rigidBody = body->rigidBody()) rigidBody->carrier_ = nullptr;
         removeFromBullet(*body);
@@ -122,12 +123,13 @@ void PhysicsWorld::sceneLoaded(World& world) {
 }
 
 void PhysicsWorld::step(World& world) {
+    closeHoles();
     followObjects();
     scene_->bullet.world.stepSimulation(static_cast<btScalar>(kFixedStep), 0,
                                         static_cast<btScalar>(kFixedStep));
     ++steps_;
     for (const auto& body : bodies_)
-        body->writeBack();
+        if (body) body->writeBack();
     collectEntries();
     dispatchEntries(world);
 }
@@ -295,6 +297,7 @@ void PhysicsWorld::insert(BoxCollider& collider) {
     body->applySettings(scene_->bullet.world.getGravity());
     addToBullet(*body);
     collider.body_ = body.get();
+    body->place = bodies_.size();
     bodies_.push_back(std::move(body));
     if (rigidBody) bind(*rigidBody, *collider.body_);
 }
@@ -313,7 +316,8 @@ void PhysicsWorld::remove(BoxCollider& collider) {
     }
     removeFromBullet(*body);
     collider.body_ = nullptr;
-    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(indexOf(*body)));
+    bodies_[body->place].reset();
+    ++holes_;
 }
 
 void PhysicsWorld::rebuild(BoxCollider& collider, RigidBody* rigidBody) {
@@ -333,7 +337,8 @@ void PhysicsWorld::rebuild(BoxCollider& collider, RigidBody* rigidBody) {
     }
     addToBullet(*body);
     collider.body_ = body.get();
-    bodies_[indexOf(*old)] = std::move(body);  // same place in the order
+    body->place = old->place;
+    bodies_[old->place] = std::move(body);  // same place in the order
     if (rigidBody) bind(*rigidBody, *collider.body_);
 }
 
@@ -381,10 +386,12 @@ void PhysicsWorld::removeFromBullet(ColliderBody& body) {
         scene_->bullet.world.removeCollisionObject(&body.body());
 }
 
-std::size_t PhysicsWorld::indexOf(const ColliderBody& body) const {
+void PhysicsWorld::closeHoles() {
+    if (holes_ == 0) return;
+    std::erase_if(bodies_, [](const auto& body) { return body == nullptr; });
     for (std::size_t i = 0; i < bodies_.size(); ++i)
-        if (bodies_[i].get() == &body) return i;
-    return bodies_.size();
+        bodies_[i]->place = i;
+    holes_ = 0;
 }
 
 }  // namespace dash

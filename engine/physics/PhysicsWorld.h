@@ -41,7 +41,7 @@ public:
     /// Physics steps run so far.
     std::uint64_t steps() const { return steps_; }
     /// Colliders taking part now (live ones only).
-    std::size_t colliderCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return bodies_.size() - holes_; }
     glm::vec3 gravity() const;
 
     // ---- used by BoxCollider and RigidBody
@@ -91,10 +91,13 @@ private:
     void addToBullet(ColliderBody& body);
     void removeFromBullet(ColliderBody& body);
     void wakeTouching(const std::vector<const ColliderBody*>& moved);
-    std::size_t indexOf(const ColliderBody& body) const;
+    void closeHoles();
 
     std::unique_ptr<Scene> scene_;
-    std::vector<std::unique_ptr<ColliderBody>> bodies_;  // in insertion order, which keeps steps repeatable
+    // In insertion order, which keeps steps repeatable. A body that leaves leaves a hole, closed
+    // before the next step, so that unloading many is linear.
+    std::vector<std::unique_ptr<ColliderBody>> bodies_;
+    std::size_t holes_ = 0;
     std::vector<PendingFit> pendingFits_;
     std::vector<Entry> entries_;
     ContactTracker contacts_;

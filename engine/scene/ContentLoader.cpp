@@ -8,8 +8,6 @@
 #include <sstream>
 #include <unordered_set>
 
-// Scenes name the camera, whose class has no source file of its own to register it.
-#include "engine/look/Camera.h"
 #include "engine/look/Material.h"
 #include "engine/scene/SceneFile.h"
 

@@ -147,7 +147,10 @@ private:
         return -mean * std::log(1.0 - unit());
     }
 
-    static PlayerMovement* findController(World& world) {
+    PlayerMovement* findController(World& world) const {
+        // The character of the run under way, while it lasts; a search only when it is gone.
+        if (const Object* body = player_.get(); body && body->activeInHierarchy())
+            if (auto* controller = body->get<PlayerMovement>()) return controller;
         for (Object* object : world.objects())
             if (object->activeInHierarchy())
                 if (auto* controller = object->get<PlayerMovement>()) return controller;
@@ -217,6 +220,7 @@ private:
             const glm::vec3 position = object->transform().position();
             thing.x = position.x;
             thing.ahead = position.z - at.z;
+            if (thing.ahead > kSightAhead || thing.ahead < -kSightBehind) continue;
             if (thing.kind == TrackThing::Kind::Obstacle) {
                 const auto* box = object->get<BoxCollider>();
                 thing.halfWidth = 0.5f * object->transform().lossyScale().x * (box ? box->size().x : 1.f);

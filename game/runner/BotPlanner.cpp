@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace dash {
 
@@ -16,7 +17,6 @@ constexpr float kObstacleMargin = 0.35f;
 constexpr float kReactionSeconds = 0.1f;
 // The steering eases off near its target: a dodge in front of an obstacle gets there later than full speed.
 constexpr float kSlowStart = 0.85f;
-constexpr float kHorizon = 45.f;
 constexpr float kBlockedCost = 1000.f;
 constexpr float kMoveCost = 0.05f;
 constexpr float kStickiness = 0.6f;
@@ -39,44 +39,78 @@ float worth(const TrackThing& thing, bool shielded) {
     return 0.f;
 }
 
-float score(const TrackView& view, float target) {
-    float total = -kMoveCost * std::abs(target - view.x);
+// What of a thing does not depend on the lane tried, worked out once per frame rather than once per
+// lane: the same expressions in the same order, so the choice is the same as scoring from scratch.
+struct Seen {
+    bool obstacle;
+    float x;
+    float firstReach;   // obstacle: sideways reach when the overlap begins; pickup: when it is met
+    float secondReach;  // obstacle: reach when the overlap ends
+    float within;       // how close to `x` counts: a hit, or a pickup taken
+    float value;        // obstacle: the cost of a hit; pickup: what taking it is worth
+};
+
+float reachAfter(const TrackView& view, float seconds) {
+    return view.lateralSpeed * std::max(0.f, seconds - kReactionSeconds);
+}
+
+float laneWithin(const TrackView& view, float target, float reach) {
+    return view.x + std::clamp(target - view.x, -reach, reach);
+}
+
+std::vector<Seen> see(const TrackView& view) {
+    std::vector<Seen> seen;
+    seen.reserve(view.things.size());
     const float speed = std::max(view.forwardSpeed, 0.1f);
     for (const TrackThing& thing : view.things) {
-        if (thing.ahead > kHorizon || thing.ahead < -kDepthOverlap) continue;
+        if (thing.ahead > kSightAhead || thing.ahead < -kSightBehind) continue;
         if (thing.kind == TrackThing::Kind::Obstacle) {
             // While the two overlap along the track the body sweeps from where a slow start leaves it to
             // where a quick one takes it; any of that inside the obstacle's reach is a hit.
             const float enter = std::max(0.f, thing.ahead - kDepthOverlap) / speed;
             const float leave = (thing.ahead + kDepthOverlap) / speed;
-            const float from = view.x + kSlowStart * (laneAt(view, target, enter) - view.x);
-            const float to = laneAt(view, target, leave + kReactionSeconds);
-            const float clearance = thing.halfWidth + kBodyHalf + kObstacleMargin;
-            if (std::max(from, to) > thing.x - clearance && std::min(from, to) < thing.x + clearance)
-                total -= kBlockedCost / (1.f + enter);
+            seen.push_back({true, thing.x, reachAfter(view, enter),
+                            reachAfter(view, leave + kReactionSeconds),
+                            thing.halfWidth + kBodyHalf + kObstacleMargin, kBlockedCost / (1.f + enter)});
             continue;
         }
         const float t = std::max(0.f, thing.ahead) / speed;
-        if (std::abs(laneAt(view, target, t) - thing.x) < thing.halfWidth + kBodyHalf * 0.8f)
-            total += worth(thing, view.shielded) / (1.f + 0.05f * std::max(0.f, thing.ahead));
+        seen.push_back({false, thing.x, reachAfter(view, t), 0.f, thing.halfWidth + kBodyHalf * 0.8f,
+                        worth(thing, view.shielded) / (1.f + 0.05f * std::max(0.f, thing.ahead))});
+    }
+    return seen;
+}
+
+float score(const TrackView& view, const std::vector<Seen>& seen, float target) {
+    float total = -kMoveCost * std::abs(target - view.x);
+    for (const Seen& thing : seen) {
+        if (thing.obstacle) {
+            const float from = view.x + kSlowStart * (laneWithin(view, target, thing.firstReach) - view.x);
+            const float to = laneWithin(view, target, thing.secondReach);
+            if (std::max(from, to) > thing.x - thing.within && std::min(from, to) < thing.x + thing.within)
+                total -= thing.value;
+            continue;
+        }
+        if (std::abs(laneWithin(view, target, thing.firstReach) - thing.x) < thing.within)
+            total += thing.value;
     }
     return total;
 }
 }  // namespace
 
 float laneAt(const TrackView& view, float target, float seconds) {
-    const float reach = view.lateralSpeed * std::max(0.f, seconds - kReactionSeconds);
-    return view.x + std::clamp(target - view.x, -reach, reach);
+    return laneWithin(view, target, reachAfter(view, seconds));
 }
 
 float chooseLane(const TrackView& view, float previous) {
+    const std::vector<Seen> seen = see(view);
     const float kept = std::clamp(previous, -kLaneLimit, kLaneLimit);
     float best = kept;
-    float bestScore = score(view, kept) + kStickiness;
+    float bestScore = score(view, seen, kept) + kStickiness;
     const int lanes = static_cast<int>(std::lround(2.f * kLaneLimit / kLaneStep));
     for (int i = 0; i <= lanes; ++i) {
         const float lane = -kLaneLimit + kLaneStep * static_cast<float>(i);
-        const float laneScore = score(view, lane);
+        const float laneScore = score(view, seen, lane);
         if (laneScore > bestScore) {
             best = lane;
             bestScore = laneScore;

@@ -25,6 +25,11 @@ struct TrackView {
     std::vector<TrackThing> things;
 };
 
+/// How far along the track the planner looks: things further ahead, or further behind, change
+/// nothing it chooses.
+inline constexpr float kSightAhead = 45.f;
+inline constexpr float kSightBehind = 1.f;
+
 /// Chooses the sideways place to head for: clear of every obstacle it can still dodge in time, through as
 /// many pickups as it can reach, away from the edges; `previous` wins ties so that the bot does not dither.
 float chooseLane(const TrackView& view, float previous);

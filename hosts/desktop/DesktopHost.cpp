@@ -1,6 +1,5 @@
 #include "hosts/desktop/DesktopHost.h"
 
-// Gl.h first: it asks for the OpenGL prototypes before anything else names the OpenGL headers.
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>

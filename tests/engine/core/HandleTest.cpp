@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/SoundSource.h"
+#include "engine/scene/SceneList.h"
 #include "tests/support/Probe.h"
 
 namespace dash {
@@ -61,6 +62,35 @@ TEST(Handle, AWorldsEndRunsTheDestroyHooksOfObjectsNotYetFreed) {
         journal.clear();
     }
     EXPECT_EQ(journal, (std::vector<std::string>{"kept.destroy", "dying.destroy"}));
+}
+
+// Destroys another object when it goes, as a behaviour that cleans up after itself does.
+class TakesAlong : public Behaviour {
+    DASH_COMPONENT(TakesAlong, Behaviour)
+    ObjectRef other;
+    void onDestroy() override {
+        if (Object* target = other.get()) world().destroy(*target);
+    }
+};
+
+TEST(Handle, ASceneLoadFreesWhatADestroyHookLeftPending) {
+    auto scenes = std::make_shared<SceneList>();
+    scenes->add("Scene", [](World& world) {
+        Object& parent = world.create("parent");
+        world.create("child", &parent).add<Probe>();
+        world.create("cleaner").add<TakesAlong>().other =
+            world.create("grandchild", parent.children()[0]).ref();
+    });
+    World world;
+    world.setScenes(scenes);
+    world.loadScene("Scene");
+    world.runFrame(0.1f);
+    world.destroy(*world.find("cleaner"));
+    world.runFrame(0.1f);      // frees the cleaner, whose hook destroys the grandchild for the next frame
+    world.loadScene("Scene");  // which unloads the grandchild's tree first
+    world.runFrame(0.1f);
+    world.runFrame(0.1f);
+    EXPECT_EQ(world.objects().size(), 4u) << "the scene again, and nothing of the first";
 }
 
 TEST(Handle, ASingleInstanceBelongsToItsWorld) {

@@ -266,7 +266,7 @@ TEST_F(PlayerMovementTest, DistanceTicksEveryHalfSecondAndFreezesAtTheEnd) {
 TEST_F(PlayerMovementTest, FallBelowTrackEndsTheRunOnceAndCountsNoAdvertisement) {
     begin();
     Object& body = *named(world, "Player");
-    body.transform().setPosition({0.f, PlayerMovement::kFallHeight, 0.f});
+    body.transform().setPosition({0.f, 6.2f, 0.f});  // the rule's own figure, not the constant
     runFor(2.5);
     EXPECT_EQ(recorder.count("scene.load"), 1) << "exactly 6.2 is not a fall";
     EXPECT_TRUE(on<CoinManager>("CoinManager"));
