@@ -17,9 +17,14 @@ class Image : public Widget {
     bool catchesClicks = true;
 
     static void describe(Fields<Image>& f) {
-        f("picture", &Image::picture)("colour", &Image::colour)("fillAmount", &Image::fillAmount_)(
-            "catchesClicks", &Image::catchesClicks);
+        describeImage(f);
+        f("catchesClicks", &Image::catchesClicks);
         describePlacement(f);
+    }
+    /// Adds the picture, colour and fill fields to a derived class's declaration.
+    template <class T>
+    static void describeImage(Fields<T>& f) {
+        f("picture", &Image::picture)("colour", &Image::colour)("fillAmount", &Image::fillAmount_);
     }
 
     float fillAmount() const { return fillAmount_; }

@@ -12,6 +12,7 @@
 #include "hosts/desktop/DisplayedPlacement.h"
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
+#include "hosts/desktop/WorldImageRenderer.h"
 
 namespace dash {
 
@@ -37,6 +38,10 @@ public:
     /// How many meshes and shadows the last frame drew.
     int drawnMeshes() const { return drawnMeshes_; }
     int drawnShadows() const { return drawnShadows_; }
+    /// World images (health bars) the last frame drew.
+    int drawnWorldImages() const { return worldImages_.drawnImages(); }
+    /// Confetti pieces the last frame drew.
+    int drawnConfetti() const { return drawnConfetti_; }
 
 private:
     struct Item {
@@ -72,6 +77,7 @@ private:
     bool buildLit(Lit& lit, const char* name, const std::string& define, std::string& error);
     void collect(World& world);
     void collectBursts(World& world);
+    void collectConfetti(World& world);
     static bool visible(const Frame& frame, const Item& item);
     void useLit(Lit& lit, const Frame& frame);
     void drawItems(const std::vector<const Item*>& items, const Frame& frame);
@@ -82,6 +88,8 @@ private:
     PictureCache& pictures_;
     DisplayedPlacement placement_;
     std::vector<BurstPiece> pieces_;
+    WorldImageRenderer worldImages_;
+    int drawnConfetti_ = 0;
     Lit plain_;
     Lit pictured_;
     Lit painted_;

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/WorldImage.h"
 #include "hosts/desktop/PictureCache.h"
 #include "hosts/desktop/StandInPicture.h"
 
@@ -61,6 +62,7 @@ void UiPainter::collect(World& world, ImVec2 screen) {
         for (const auto& component : object.components()) {
             auto* widget = dynamic_cast<Widget*>(component.get());
             if (widget == nullptr || !widget->enabled()) continue;
+            if (dynamic_cast<WorldImage*>(widget)) continue;  // drawn in the scene, not on the screen
             Entry entry{Kind::Label, widget, {}, {}};
             if (auto* button = dynamic_cast<Button*>(widget)) {
                 entry.kind = Kind::Button;

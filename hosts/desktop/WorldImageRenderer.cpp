@@ -1,0 +1,121 @@
+#include "hosts/desktop/WorldImageRenderer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/WorldImage.h"
+
+namespace dash {
+
+namespace {
+constexpr int kFloatsPerCorner = 7;
+
+constexpr const char* kFlatVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec4 vColour;
+void main() {
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kFlatFragment = R"(
+precision mediump float;
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vColour;
+}
+)";
+}  // namespace
+
+WorldImageRenderer::~WorldImageRenderer() {
+    if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
+    if (array_ != 0) glDeleteVertexArrays(1, &array_);
+}
+
+bool WorldImageRenderer::init(std::string& error) {
+    if (!flat_.build("world images", kFlatVertex, kFlatFragment, error)) return false;
+    glGenVertexArrays(1, &array_);
+    glBindVertexArray(array_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const auto stride = static_cast<GLsizei>(kFloatsPerCorner * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
+    glBindVertexArray(0);
+    return true;
+}
+
+void WorldImageRenderer::addQuad(const glm::mat4& toWorld, float left, float right, float bottom, float top,
+                                 const float* rgba) {
+    const glm::vec2 corners[6] = {{left, bottom}, {right, bottom}, {right, top},
+                                  {left, bottom}, {right, top},    {left, top}};
+    for (const glm::vec2& corner : corners) {
+        const glm::vec4 at = toWorld * glm::vec4(corner.x, corner.y, 0.f, 1.f);
+        vertices_.insert(vertices_.end(), {at.x, at.y, at.z, rgba[0], rgba[1], rgba[2], rgba[3]});
+    }
+}
+
+void WorldImageRenderer::collect(World& world) {
+    vertices_.clear();
+    drawnImages_ = 0;
+    for (Object* object : world.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        for (const auto& component : object->components()) {
+            const auto* image = dynamic_cast<const WorldImage*>(component.get());
+            if (!image || !image->enabled() || image->colour.a <= 0.f) continue;
+            const float fill = image->fillAmount();
+            if (fill <= 0.f) continue;
+            const float w = image->size.x, h = image->size.y;
+            float left = -w * 0.5f, right = w * 0.5f, bottom = -h * 0.5f, top = h * 0.5f;
+            switch (image->origin()) {
+                case FillOrigin::Left:
+                    right = left + w * fill;
+                    break;
+                case FillOrigin::Right:
+                    left = right - w * fill;
+                    break;
+                case FillOrigin::Bottom:
+                    top = bottom + h * fill;
+                    break;
+                case FillOrigin::Top:
+                    bottom = top - h * fill;
+                    break;
+            }
+            const float rgba[4] = {image->colour.r, image->colour.g, image->colour.b, image->colour.a};
+            addQuad(object->transform().worldMatrix(), left, right, bottom, top, rgba);
+            ++drawnImages_;
+        }
+    }
+}
+
+void WorldImageRenderer::draw(World& world, const glm::mat4& viewProjection) {
+    collect(world);
+    if (vertices_.empty()) return;
+    glUseProgram(flat_.id());
+    glUniformMatrix4fv(flat_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(array_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    // Seen from both sides; what stands in front hides them, and they hide nothing.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerCorner));
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace dash
