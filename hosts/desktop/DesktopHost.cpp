@@ -175,6 +175,7 @@ private:
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);
             window_.handle(event);
+            trackMouse(event);
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
                 window_.toggleFullScreen();
@@ -200,6 +201,19 @@ private:
         world_.quit();
     }
 
+    void trackMouse(const SDL_Event& event) {
+        if (event.type == SDL_MOUSEMOTION) {
+            mouse_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+            mouseSeen_ = true;
+        } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+            mouse_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+            mouseSeen_ = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            // Outside the window nothing is hovered (unless a button holds the mouse for a drag).
+            if (SDL_GetMouseState(nullptr, nullptr) == 0) mouse_ = {-1e6f, -1e6f};
+        }
+    }
+
     // While the question is up the game hears nothing: Escape (or a gamepad's back) stays, Enter leaves.
     void answerQuitPrompt(const SDL_Event& event) {
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
@@ -219,6 +233,9 @@ private:
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
+        // ImGui's back end reads SDL's global mouse position, which under X goes stale while a button
+        // is held: a drag would not follow. The window's own events say where the mouse is.
+        if (mouseSeen_) ImGui::GetIO().MousePos = mouse_;
         const SimulatedAds* ads = world_.system<SimulatedAds>();
         const bool adOnScreen = ads && ads->showing();
         painter_.draw(world_, !adOnScreen && !quitPrompt_.isOpen());
@@ -243,6 +260,8 @@ private:
     MixerOutput audio_;
     ViewShake shake_;
     QuitPrompt quitPrompt_;
+    ImVec2 mouse_{-1e6f, -1e6f};
+    bool mouseSeen_ = false;
 };
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/core/NumberText.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Joystick.h"
 
 namespace dash {
 
@@ -106,7 +109,12 @@ void HostInput::beforeFrame(World& world, float dt) {
     const float rate =
         std::abs(target) > std::abs(keyTilt_) && target * keyTilt_ >= 0.f ? kRampUp : kRampBack;
     const float step = rate * std::max(dt, 0.f);
+    const float before = keyTilt_;
     keyTilt_ = target > keyTilt_ ? std::min(target, keyTilt_ + step) : std::max(target, keyTilt_ - step);
+    // With an on-screen stick in play (the slider steering), keys and gamepad move the stick as a thumb
+    // would; without one they tilt. The stick hears them only while they move it, so a drag that
+    // follows the mouse is left alone once they are let go.
+    if (steerSticks(world, before)) return;
     tilt_ = keyTilt_;
     float values[3] = {0.f, 0.f, 0.f};
     // Keys and sticks win while they are in use: a convertible lying flat on a desk still steers.
@@ -120,6 +128,22 @@ void HostInput::beforeFrame(World& world, float dt) {
         handedOver_ = tilt_;
         if (note_) note_("tilt", {numberText(tilt_)});
     }
+}
+
+bool HostInput::steerSticks(World& world, float before) {
+    bool any = false;
+    for (Object* object : world.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        Joystick* stick = object->get<Joystick>();
+        if (stick == nullptr || !stick->enabled()) continue;
+        any = true;
+        if (keyTilt_ == 0.f && before == 0.f) continue;
+        world.post([handle = Ref<Joystick>(*stick), x = keyTilt_] {
+            if (Joystick* target = handle.get()) target->setDeflection(x, 0.f);
+        });
+        if (note_) note_("stick", {numberText(keyTilt_), numberText(0.f), object->name()});
+    }
+    return any;
 }
 
 bool HostInput::rumble() {

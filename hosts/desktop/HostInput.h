@@ -12,8 +12,8 @@ namespace dash {
 class World;
 
 /// The player's devices as the game's input: keys by lower-case name, a tilt in -1..1 from the
-/// accelerometer where SDL has one, else ramped by the arrow keys, A and D or a gamepad stick; and
-/// gamepad rumble for vibration.
+/// accelerometer where SDL has one, else ramped by the arrow keys, A and D or a gamepad stick (which
+/// move the on-screen stick instead while one is shown); and gamepad rumble for vibration.
 class HostInput {
 public:
     HostInput() = default;
@@ -40,6 +40,8 @@ private:
     void addController(int deviceIndex);
     void pressKey(World& world, const std::string& name);
     float steering() const;
+    // Moves every live on-screen stick by the keys' steering; false when none is live.
+    bool steerSticks(World& world, float before);
 
     SDL_Sensor* accelerometer_ = nullptr;
     std::vector<SDL_GameController*> controllers_;
