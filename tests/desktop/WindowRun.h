@@ -19,8 +19,10 @@ inline std::string installedProgram(const std::string& name) {
     return {};
 }
 
-/// One run of the binary under xvfb-run; see runInWindow.
-inline RunResult runInWindowOnce(const std::vector<std::string>& args, int seconds) {
+/// One run of the binary under xvfb-run; see runInWindow. With `actions`, a shell line that runs beside
+/// the game on the same display (xdotool moving the mouse and pressing keys as a player would).
+inline RunResult runInWindowOnce(const std::vector<std::string>& args, int seconds,
+                                 const std::string& actions = {}) {
     TempDir scratch;
     std::vector<std::string> env;
     std::string sanitizer = "ASAN_OPTIONS=";
@@ -46,20 +48,28 @@ inline RunResult runInWindowOnce(const std::vector<std::string>& args, int secon
     std::vector<std::string> argv;
     if (const std::string timeout = installedProgram("timeout"); !timeout.empty())
         argv.insert(argv.end(), {timeout, std::to_string(seconds)});
-    argv.insert(argv.end(),
-                {installedProgram("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24", DASH_BINARY});
+    argv.insert(argv.end(), {installedProgram("xvfb-run"), "-a", "-s", "-screen 0 1280x1024x24"});
+    if (actions.empty()) {
+        argv.push_back(DASH_BINARY);
+    } else {
+        // The game's status is the run's: the actions only drive it.
+        argv.insert(argv.end(),
+                    {"/bin/sh", "-c",
+                     "\"$0\" \"$@\" & game=$!; (" + actions + ") >/dev/null 2>&1; wait $game", DASH_BINARY});
+    }
     argv.insert(argv.end(), args.begin(), args.end());
     return runProgram(std::move(argv), std::move(env), scratch);
 }
 
 /// Runs the real binary in a window on a virtual X server (xvfb-run), with the content of this tree,
 /// at most `seconds` long.
-inline RunResult runInWindow(const std::vector<std::string>& args, int seconds = 120) {
+inline RunResult runInWindow(const std::vector<std::string>& args, int seconds = 120,
+                             const std::string& actions = {}) {
     // Two xvfb-run -a starting at once may pick the same display, and one server then fails to start:
     // that is the machine's business, not the game's, so such a run is tried again.
     RunResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        result = runInWindowOnce(args, seconds);
+        result = runInWindowOnce(args, seconds, actions);
         if (result.err.find("Xvfb failed to start") == std::string::npos) break;
     }
     return result;

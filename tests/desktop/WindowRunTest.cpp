@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/store/SqliteStore.h"
@@ -64,9 +65,18 @@ protected:
         if (test::installedProgram("xvfb-run").empty()) GTEST_SKIP() << "xvfb-run is not installed";
     }
     void script(const std::string& text) const { std::ofstream(dir / "input.txt") << text; }
-    test::RunResult run(std::vector<std::string> args) const {
+    test::RunResult run(std::vector<std::string> args, const std::string& actions = {}) const {
         args.insert(args.end(), {"--data-dir", (dir / "data").string()});
-        return test::runInWindow(args);
+        return test::runInWindow(args, 120, actions);
+    }
+    // Real mouse and keys through the X server, as a player gives them. Without a window manager the
+    // keyboard goes to the window under the pointer: the 450 x 800 window sits in the middle of the
+    // 1280 x 1024 screen.
+    static std::string player(const std::string& steps) {
+        return "sleep 1.2; xdotool mousemove 640 500; xdotool search --name Dashfield windowfocus; " + steps;
+    }
+    void needXdotool() const {
+        if (test::installedProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     }
 
     test::TempDir dir;
@@ -126,6 +136,62 @@ TEST_F(WindowRunTest, ShopPurchaseColoursTheCameraAndDressesThePreview) {
         return c.r < 90 && c.g > 110 && c.b > 110 && std::abs(c.g - c.b) < 40;
     });
     EXPECT_GT(preview, 1500) << "the preview does not wear the bought skin";
+}
+
+// F11 with no window manager: the window itself covers the display and the HUD is laid out for it;
+// Escape on the main menu then asks before quitting (the game is still there to take the picture).
+TEST_F(WindowRunTest, FullScreenWithoutAWindowManagerKeepsTheHudAndEscapeAsksFirst) {
+    needXdotool();
+    const std::filesystem::path shot = dir / "full.png";
+    const test::RunResult result = run({"--screenshot", shot.string(), "--at", "3"},
+                                       player("xdotool key F11; sleep 0.8; xdotool key Escape"));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Picture picture = load(shot);
+    ASSERT_NE(picture.pixels, nullptr) << "Escape quit the game before it could ask";
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 1024);
+    // The question's yellow title in the middle of the display, over the darkened menu.
+    const int title = picture.count(640, 512 - 79, 200, 22,
+                                    [](Picture::Rgb c) { return c.r > 200 && c.g > 170 && c.b < 110; });
+    EXPECT_GT(title, 800) << "no \"LEAVE DASHFIELD?\" where the full-screen HUD puts it";
+}
+
+// Slider steering: the arrow keys move the on-screen stick, and a drag with the mouse button held
+// follows the mouse (X's global position goes stale while a button is held; the window's own events
+// do not). The run's recording says where the stick went, whenever the X server delivered the input.
+TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
+    needXdotool();
+    test::runDashfield(
+        {"settings", "set", "ControllsChoice", "Slider", "--data-dir", (dir / "data").string()});
+    // The stick's track spans the bottom of the 450 x 800 window, its centre at (225, 738).
+    const std::string stickCentre = std::to_string(415 + 225) + " " + std::to_string(112 + 738);
+    struct Case {
+        const char* name;
+        std::string steps;
+    };
+    const Case cases[] = {
+        {"keys", "xdotool keydown Right; sleep 1.5; xdotool keyup Right"},
+        {"drag",
+         "xdotool mousemove " + stickCentre +
+             " mousedown 1; for step in 1 2 3 4 5; do xdotool mousemove_relative -- 30 0; sleep 0.1; done; "
+             "sleep 1; xdotool mouseup 1"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path recording = dir / (std::string(c.name) + ".txt");
+        const test::RunResult result =
+            run({"--scene", "Runner", "--seconds", "4", "--record", recording.string()}, player(c.steps));
+        ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+        // Lines such as "1.25 stick 0.7 0 Joystick".
+        std::ifstream in(recording);
+        double farthest = 0;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string at, verb;
+            double x = 0;
+            if (words >> at >> verb >> x && verb == "stick") farthest = std::max(farthest, x);
+        }
+        EXPECT_GT(farthest, 0.8) << c.name << ": the stick did not go right";
+    }
 }
 
 TEST_F(WindowRunTest, FrameLimitEndsTheGameByItself) {
