@@ -34,7 +34,7 @@ class Confetti : public Component {
     /// Air drag per second: a piece flutters down at about gravity / drag.
     float drag = 2.5f;
     /// Side of a piece, units.
-    float pieceSize = 0.16f;
+    float pieceSize = 0.2f;
     /// World height at which pieces come to rest.
     float ground = 0.f;
     /// The pieces' colours, "#RRGGBB" each, used in turn; empty: a party palette.

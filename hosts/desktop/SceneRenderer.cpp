@@ -10,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/look/Camera.h"
-#include "engine/look/Confetti.h"
 #include "engine/look/LookEffects.h"
 #include "engine/look/Material.h"
 #include "engine/look/TrackPaint.h"
@@ -246,7 +245,7 @@ bool SceneRenderer::init(std::string& error) {
         return false;
     if (!shadow_.build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    if (!worldImages_.init(error)) return false;
+    if (!flat_.init(error)) return false;
     glGenVertexArrays(1, &skyArray_);
     for (Mesh shape : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Plane})
         meshes_.emplace(shape, GpuMesh(buildPrimitive(shape)));
@@ -305,30 +304,6 @@ void SceneRenderer::collect(World& world) {
         }
     }
     collectBursts(world);
-    collectConfetti(world);
-}
-
-// Confetti pieces are small lit cards among the scene's things: light and fog fall on them as on the rest.
-// Pieces already thrown fly on even when their object is hidden: they are in the world now.
-void SceneRenderer::collectConfetti(World& world) {
-    drawnConfetti_ = 0;
-    for (const Object* object : world.objects()) {
-        const auto* confetti = object->get<Confetti>();
-        if (confetti == nullptr || confetti->pieces().empty()) continue;
-        const float side = std::max(confetti->pieceSize, 0.f);
-        const glm::vec3 strip(side, 1.f, side * 0.6f);  // a little longer than wide
-        for (const Confetti::Piece& piece : confetti->pieces()) {
-            Item item;
-            item.shape = Mesh::Plane;
-            item.model = glm::translate(glm::mat4(1.f), piece.position) * glm::mat4_cast(piece.turn) *
-                         glm::scale(glm::mat4(1.f), strip);
-            item.colour = piece.colour;
-            item.centre = piece.position;
-            item.extent = glm::vec3(side * 0.5f);
-            items_.push_back(item);
-            ++drawnConfetti_;
-        }
-    }
 }
 
 void SceneRenderer::collectBursts(World& world) {
@@ -445,7 +420,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
         return glm::length(a->centre - frame.eye) > glm::length(b->centre - frame.eye);
     });
     drawItems(clear, frame);
-    worldImages_.draw(world, frame.viewProjection);
+    flat_.draw(world, frame.viewProjection, frame.eye);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

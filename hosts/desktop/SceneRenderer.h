@@ -10,9 +10,9 @@
 #include "engine/look/Look.h"
 #include "hosts/desktop/BurstPieces.h"
 #include "hosts/desktop/DisplayedPlacement.h"
+#include "hosts/desktop/FlatRenderer.h"
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
-#include "hosts/desktop/WorldImageRenderer.h"
 
 namespace dash {
 
@@ -38,10 +38,9 @@ public:
     /// How many meshes and shadows the last frame drew.
     int drawnMeshes() const { return drawnMeshes_; }
     int drawnShadows() const { return drawnShadows_; }
-    /// World images (health bars) the last frame drew.
-    int drawnWorldImages() const { return worldImages_.drawnImages(); }
-    /// Confetti pieces the last frame drew.
-    int drawnConfetti() const { return drawnConfetti_; }
+    /// World images (health bars) and confetti pieces the last frame drew.
+    int drawnWorldImages() const { return flat_.drawnImages(); }
+    int drawnConfetti() const { return flat_.drawnPieces(); }
 
 private:
     struct Item {
@@ -77,7 +76,6 @@ private:
     bool buildLit(Lit& lit, const char* name, const std::string& define, std::string& error);
     void collect(World& world);
     void collectBursts(World& world);
-    void collectConfetti(World& world);
     static bool visible(const Frame& frame, const Item& item);
     void useLit(Lit& lit, const Frame& frame);
     void drawItems(const std::vector<const Item*>& items, const Frame& frame);
@@ -88,8 +86,7 @@ private:
     PictureCache& pictures_;
     DisplayedPlacement placement_;
     std::vector<BurstPiece> pieces_;
-    WorldImageRenderer worldImages_;
-    int drawnConfetti_ = 0;
+    FlatRenderer flat_;
     Lit plain_;
     Lit pictured_;
     Lit painted_;

@@ -1,12 +1,14 @@
-#include "hosts/desktop/WorldImageRenderer.h"
+#include "hosts/desktop/FlatRenderer.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/look/Confetti.h"
 #include "engine/ui/WorldImage.h"
 
 namespace dash {
@@ -35,13 +37,13 @@ void main() {
 )";
 }  // namespace
 
-WorldImageRenderer::~WorldImageRenderer() {
+FlatRenderer::~FlatRenderer() {
     if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
     if (array_ != 0) glDeleteVertexArrays(1, &array_);
 }
 
-bool WorldImageRenderer::init(std::string& error) {
-    if (!flat_.build("world images", kFlatVertex, kFlatFragment, error)) return false;
+bool FlatRenderer::init(std::string& error) {
+    if (!flat_.build("flat", kFlatVertex, kFlatFragment, error)) return false;
     glGenVertexArrays(1, &array_);
     glBindVertexArray(array_);
     glGenBuffers(1, &buffer_);
@@ -56,8 +58,8 @@ bool WorldImageRenderer::init(std::string& error) {
     return true;
 }
 
-void WorldImageRenderer::addQuad(const glm::mat4& toWorld, float left, float right, float bottom, float top,
-                                 const float* rgba) {
+void FlatRenderer::addQuad(const glm::mat4& toWorld, float left, float right, float bottom, float top,
+                           const float* rgba) {
     const glm::vec2 corners[6] = {{left, bottom}, {right, bottom}, {right, top},
                                   {left, bottom}, {right, top},    {left, top}};
     for (const glm::vec2& corner : corners) {
@@ -66,12 +68,31 @@ void WorldImageRenderer::addQuad(const glm::mat4& toWorld, float left, float rig
     }
 }
 
-void WorldImageRenderer::collect(World& world) {
+void FlatRenderer::collect(World& world, const glm::vec3& eye) {
     vertices_.clear();
-    drawnImages_ = 0;
+    drawnImages_ = drawnPieces_ = 0;
     for (Object* object : world.objects()) {
-        if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
+            // Pieces already thrown fly on even when their object is hidden: they are in the world now.
+            if (const auto* confetti = dynamic_cast<const Confetti*>(component.get())) {
+                const float half = std::max(confetti->pieceSize, 0.f) * 0.5f;
+                for (const Confetti::Piece& piece : confetti->pieces()) {
+                    const glm::mat4 toWorld =
+                        glm::translate(glm::mat4(1.f), piece.position) * glm::mat4_cast(piece.turn);
+                    // A piece seen edge-on is darker, face-on brighter: it glints as it turns.
+                    const glm::vec3 facing = piece.turn * glm::vec3(0.f, 0.f, 1.f);
+                    const glm::vec3 toEye = eye - piece.position;
+                    const float face =
+                        glm::length(toEye) > 1e-4f ? std::abs(glm::dot(facing, glm::normalize(toEye))) : 1.f;
+                    const float shade = 0.7f + 0.3f * face;
+                    const float rgba[4] = {piece.colour.r * shade, piece.colour.g * shade,
+                                           piece.colour.b * shade, piece.colour.a};
+                    addQuad(toWorld, -half, half, -half * 0.6f, half * 0.6f, rgba);  // a strip of paper
+                    ++drawnPieces_;
+                }
+                continue;
+            }
+            if (!object->activeInHierarchy()) continue;
             const auto* image = dynamic_cast<const WorldImage*>(component.get());
             if (!image || !image->enabled() || image->colour.a <= 0.f) continue;
             const float fill = image->fillAmount();
@@ -99,8 +120,8 @@ void WorldImageRenderer::collect(World& world) {
     }
 }
 
-void WorldImageRenderer::draw(World& world, const glm::mat4& viewProjection) {
-    collect(world);
+void FlatRenderer::draw(World& world, const glm::mat4& viewProjection, const glm::vec3& eye) {
+    collect(world, eye);
     if (vertices_.empty()) return;
     glUseProgram(flat_.id());
     glUniformMatrix4fv(flat_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));

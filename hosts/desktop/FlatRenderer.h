@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/Gl.h"
+#include "hosts/desktop/ShaderProgram.h"
+
+namespace dash {
+
+class World;
+
+/// Draws what is seen in flat colour into the scene the scene renderer left: images that stand in the
+/// world (health bars), unlit as on-screen images are, and confetti, whose paper should stay bright
+/// whichever side it turns to the light. Depth-tested against the scene, so that a wall hides them.
+class FlatRenderer {
+public:
+    FlatRenderer() = default;
+    ~FlatRenderer();
+    FlatRenderer(const FlatRenderer&) = delete;
+    FlatRenderer& operator=(const FlatRenderer&) = delete;
+
+    /// Compiles the program and makes the vertex buffer; false and a message when the driver refuses.
+    bool init(std::string& error);
+    /// Draws with the frame's view and projection seen from `eye`; the caller has bound the framebuffer.
+    void draw(World& world, const glm::mat4& viewProjection, const glm::vec3& eye);
+    int drawnImages() const { return drawnImages_; }
+    int drawnPieces() const { return drawnPieces_; }
+
+private:
+    void collect(World& world, const glm::vec3& eye);
+    void addQuad(const glm::mat4& toWorld, float left, float right, float bottom, float top,
+                 const float* rgba);
+
+    ShaderProgram flat_;
+    GLuint array_ = 0;
+    GLuint buffer_ = 0;
+    std::vector<float> vertices_;  // position and colour, 7 floats a corner, 6 corners a quad
+    int drawnImages_ = 0;
+    int drawnPieces_ = 0;
+};
+
+}  // namespace dash
