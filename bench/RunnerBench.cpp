@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/HeapInUse.h"
 #include "game/runner/Bot.h"
 #include "hosts/headless/Session.h"
 #include "tests/support/TempDir.h"
@@ -15,12 +15,7 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Bytes the program holds on the heap now (not the process's peak, which an earlier benchmark in
-// the same run may have set).
-double heapInUseKiB() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / 1024.0;
-}
+using bench::heapInUseKiB;
 
 std::unique_ptr<Session> runnerSession(const test::TempDir& dir) {
     SessionOptions options;

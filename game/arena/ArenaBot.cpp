@@ -106,18 +106,15 @@ public:
         std::vector<int> money;
         for (const Game& game : games_) {
             char line[240];
-            std::string values;
-            for (int value : game.money)
-                values += (values.empty() ? "" : " ") + std::to_string(value);
             const double seconds = (game.endedAt < 0 ? lastTime_ : game.endedAt) - game.startedAt;
-            std::snprintf(line, sizeof line,
-                          "arena game %d: %.1f s, %d waves, %d kills, %d gifts, money [%s], coins %+d (total "
-                          "%d)%s%s, %s\n",
-                          game.number, seconds, game.waves, game.kills, game.gifts, values.c_str(),
-                          game.coinsNow - game.coinsAtStart, game.coinsNow,
-                          game.lostCoins ? ", lost 150" : "",
-                          game.advertisement ? ", advertisement shown" : "",
-                          game.endedAt < 0 ? "still playing" : "overrun");
+            std::snprintf(
+                line, sizeof line,
+                "arena game %d: %.1f s, %d waves, %d kills, %d gifts, money %s, coins %+d (total %d)%s%s, "
+                "%s\n",
+                game.number, seconds, game.waves, game.kills, game.gifts, moneyText(game.money).c_str(),
+                game.coinsNow - game.coinsAtStart, game.coinsNow, game.lostCoins ? ", lost 150" : "",
+                game.advertisement ? ", advertisement shown" : "",
+                game.endedAt < 0 ? "still playing" : "overrun");
             text += line;
             deaths += game.endedAt < 0 ? 0 : 1;
             ads += game.advertisement ? 1 : 0;
@@ -127,20 +124,33 @@ public:
             money.insert(money.end(), game.money.begin(), game.money.end());
         }
         if (!games_.empty()) {
-            char line[200];
-            const auto worth = [&](int value) { return std::count(money.begin(), money.end(), value); };
-            std::snprintf(line, sizeof line,
-                          "arena: %zu games, %d deaths, %d waves, %d kills, %d gifts, %zu money (%ld of 25, "
-                          "%ld of 10), "
-                          "%d advertisements\n",
-                          games_.size(), deaths, waves, kills, gifts, money.size(),
-                          static_cast<long>(worth(25)), static_cast<long>(worth(10)), ads);
+            char line[240];
+            std::snprintf(
+                line, sizeof line,
+                "arena: %zu games, %d deaths, %d waves, %d kills, %d gifts, money %s, %d advertisements\n",
+                games_.size(), deaths, waves, kills, gifts, moneyText(money).c_str(), ads);
             text += line;
         }
         return text;
     }
 
 private:
+    /// "3 x 25 + 2 x 10": how many pieces of each value, the largest first.
+    static std::string moneyText(std::vector<int> values) {
+        if (values.empty()) return "none";
+        std::sort(values.rbegin(), values.rend());
+        std::string text;
+        for (std::size_t i = 0; i < values.size();) {
+            std::size_t same = i;
+            while (same < values.size() && values[same] == values[i])
+                ++same;
+            text +=
+                (text.empty() ? "" : " + ") + std::to_string(same - i) + " x " + std::to_string(values[i]);
+            i = same;
+        }
+        return text;
+    }
+
     double unit() { return static_cast<double>(random_()) / 4294967296.0; }
     double uniform(double low, double high) { return low + (high - low) * unit(); }
     double lapseWait() {

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/arena/EnemyFollow.h"
 #include "game/arena/GiftSpawner.h"
 #include "game/common/Saturating.h"
 #include "game/common/Tags.h"
@@ -45,6 +46,8 @@ void EnemyHealth::onTriggerEntry(const Contact& contact) {
 void EnemyHealth::die() {
     GiftSpawner* gifts = object().get<GiftSpawner>();
     if (gifts) gifts->SpawnConfetti(object().transform().position());
+    if (EnemyFollow* follow = object().get<EnemyFollow>()) follow->setEnabled(false);
+    if (NavAgent* agent = object().get<NavAgent>()) agent->setEnabled(false);
     start(DeathAni());
 }
 

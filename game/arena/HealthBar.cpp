@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/look/Camera.h"
 #include "game/arena/EnemyHealth.h"
 
 namespace dash {
@@ -19,6 +21,15 @@ void HealthBar::onCreate() {
 
 void HealthBar::HandleHealthChange(float pct) {
     start(ChangeToPct(pct));
+}
+
+void HealthBar::onLateFrame() {
+    const Camera* camera = world().mainCamera();
+    if (!camera) return;
+    // Forward at the camera, then half a turn: the bar's back faces the camera, as its picture expects.
+    Transform& placement = object().transform();
+    placement.lookAt(camera->object().transform().position());
+    placement.rotate({0.f, 1.f, 0.f}, 180.f, Space::Self);
 }
 
 Routine HealthBar::ChangeToPct(float pct) {

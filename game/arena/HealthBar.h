@@ -17,6 +17,7 @@ class HealthBar : public Behaviour {
 
 protected:
     void onCreate() override;
+    void onLateFrame() override;
 
 private:
     void HandleHealthChange(float pct);

@@ -2,6 +2,7 @@
 // simulated advertising service, with a fresh store in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
 #include "engine/look/Look.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ContentLoader.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/arena/EnemyFollow.h"
 #include "game/arena/EnemyHealth.h"
 #include "game/arena/GiftSpawner.h"
 #include "game/arena/Shooting.h"
@@ -146,6 +149,13 @@ protected:
         made.setActive(true);
         return made;
     }
+    /// A copy of the enemy that does not chase: it stands where it is put, as a dying one does.
+    Object& placeStill(glm::vec3 at) {
+        Object& enemy = place("Enemy", at);
+        enemy.get<EnemyFollow>()->setEnabled(false);
+        enemy.get<NavAgent>()->setEnabled(false);
+        return enemy;
+    }
     /// One pair from the fire control, as a tap on it fires.
     void fire() { world().find("FireButton")->get<Button>()->click(); }
     /// The right gun's line of fire runs along +z at this x.
@@ -173,7 +183,7 @@ TEST_F(ArenaGame, StartsWithTheTotalShownAndTheFirstEnemyOneIntervalLater) {
 
 TEST_F(ArenaGame, TheTenthHitKillsOnceAndTheGiftComesTwoSecondsLater) {
     open();
-    Object& enemy = place("Enemy", {rightLane(), 0.29f, 6.f});
+    Object& enemy = placeStill({rightLane(), 0.29f, 6.f});
     const ObjectRef enemyRef = enemy.ref();
     std::vector<float> reported;
     enemy.get<EnemyHealth>()->OnHealthPctChanged.subscribe([&](float pct) { reported.push_back(pct); });
@@ -227,8 +237,8 @@ TEST_F(ArenaGame, TheTenthHitKillsOnceAndTheGiftComesTwoSecondsLater) {
 
 TEST_F(ArenaGame, ABulletPassingThroughTwoEnemiesWoundsBoth) {
     open();
-    Object& near = place("Enemy", {rightLane(), 0.29f, 5.f});
-    Object& far = place("Enemy", {rightLane(), 0.29f, 9.f});
+    Object& near = placeStill({rightLane(), 0.29f, 5.f});
+    Object& far = placeStill({rightLane(), 0.29f, 9.f});
     int nearHits = 0, farHits = 0;
     near.get<EnemyHealth>()->OnHealthPctChanged.subscribe([&](float) { ++nearHits; });
     far.get<EnemyHealth>()->OnHealthPctChanged.subscribe([&](float) { ++farHits; });
@@ -286,6 +296,51 @@ TEST_F(ArenaGame, TwoMoneyValuesAddToTheTotalOfTheMoment) {
     EXPECT_FALSE(shown("+10"));
 }
 
+TEST_F(ArenaGame, EnemiesChaseTheCharacterWhereverItGoesAndADeadOneStops) {
+    open();
+    Object& enemy = place("Enemy", {rightLane(), 0.29f, 16.f});
+    const auto distance = [&] {
+        const glm::vec3 gap = enemy.transform().position() - character().transform().position();
+        return std::hypot(gap.x, gap.z);
+    };
+    const float start = distance();
+    run(1.0);
+    EXPECT_LT(distance(), start - 1.5f) << "it comes at the character";
+    // Ten pairs as it comes: the tenth hit stops it where it stands.
+    for (int shot = 0; shot < 10; ++shot) {
+        fire();
+        run(0.2);
+    }
+    ASSERT_EQ(plays("EnemyDeathSound"), 1u);
+    const glm::vec3 fellAt = enemy.transform().position();
+    run(0.5);
+    EXPECT_LT(glm::length(enemy.transform().position() - fellAt), 0.01f);
+    EXPECT_EQ(count("vibrate"), 0);
+
+    // Another one follows the character to its new place.
+    Object& next = place("Enemy", {-10.f, 0.29f, 20.f});
+    character().transform().setPosition({12.f, 0.9f, 10.f});
+    run(2.0);
+    const glm::vec3 heading = next.get<NavAgent>()->destination();
+    EXPECT_NEAR(heading.x, 12.f, 0.1f);
+    EXPECT_NEAR(heading.z, 10.f, 0.1f);
+}
+
+TEST_F(ArenaGame, WithoutACharacterAnEnemyStandsStillAndSaysSoOnce) {
+    open();
+    world().destroy(character());
+    frames(1);
+    Object& enemy = place("Enemy", {0.f, 0.29f, 10.f});
+    frames(2);
+    const glm::vec3 at = enemy.transform().position();
+    run(1.0);
+    EXPECT_LT(glm::length(enemy.transform().position() - at), 0.01f);
+    int said = 0;
+    for (const std::string& line : world().logLines())
+        said += line.find("no active object named \"MainCharacter\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(said, 1);
+}
+
 struct LossCase {
     int before;
     int after;
@@ -310,13 +365,13 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ArenaCoinLoss,
 TEST_F(ArenaGame, ThreeTouchesWithinTheDelayCountOnceAndEndTheGameOnce) {
     open([](SqliteStore& store) { store.writeInt("Coins", 400); });
     const glm::vec3 at = character().transform().position();
-    place("Enemy", at + glm::vec3(0.f, -0.6f, 0.9f));
+    placeStill(at + glm::vec3(0.f, -0.6f, 0.9f));
     ASSERT_TRUE(runUntil([&] { return count("vibrate") > 0; }, 0.5));
     const double firstTouch = world().time();
     run(0.2);
-    place("Enemy", at + glm::vec3(-0.9f, -0.6f, 0.f));
+    placeStill(at + glm::vec3(-0.9f, -0.6f, 0.f));
     run(0.2);
-    place("Enemy", at + glm::vec3(0.9f, -0.6f, 0.f));
+    placeStill(at + glm::vec3(0.9f, -0.6f, 0.f));
     ASSERT_TRUE(runUntil([&] { return world().timeScale() == 0.f; }, 1.0));
     EXPECT_NEAR(world().time() - firstTouch, 0.8, 2.5 * kDt);
     EXPECT_EQ(count("vibrate"), 3);

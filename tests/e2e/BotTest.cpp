@@ -75,5 +75,33 @@ TEST(Bot, DodgesWhereNobodyAtTheControlsCrashesAndReportsWhatTheScreenShows) {
         << bot.account << " vs " << bot.coinsLabel;
 }
 
+TEST(Bot, PlaysTheArenaUntilOverrunAndStartsAgain) {
+    test::TempDir dir;
+    std::string error;
+    SessionOptions options;
+    options.scenes = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
+    ASSERT_TRUE(options.scenes) << error;
+    options.dataDir = dir.path();
+    options.scene = "Arena";
+    std::unique_ptr<Session> session = Session::open(options, error);
+    ASSERT_TRUE(session) << error;
+    World& world = session->world();
+    std::unique_ptr<Bot> bot = makeBot(world, 1);
+    float turned = 0.f;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        bot->beforeFrame(world);
+        session->frame(1.f / 60.f);
+        if (Object* character = world.find("MainCharacter"))
+            turned = std::max(turned, std::abs(character->transform().forward().x));
+    }
+    EXPECT_EQ(world.sceneName(), "Arena");
+    EXPECT_GT(turned, 0.2f) << "it turns to its targets";
+    EXPECT_GT(session->store().readInt("Coins", 0), 0) << "shot money pays";
+    const std::string account = bot->account();
+    EXPECT_EQ(account.find("arena game 1: "), 0u) << account;
+    EXPECT_NE(account.find("overrun"), std::string::npos) << "games end: " << account;
+    EXPECT_NE(account.find("arena game 2: "), std::string::npos) << "and start again: " << account;
+}
+
 }  // namespace
 }  // namespace dash
