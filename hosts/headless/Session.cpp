@@ -159,7 +159,9 @@ std::string Session::unsavedReport() const {
     std::string keys;
     for (const std::string& key : health.unsaved)
         keys += (keys.empty() ? "" : ", ") + key;
-    return "the latest values of " + keys + " were not saved (" + health.why + ")";
+    const bool one = health.unsaved.size() == 1;
+    return std::string(one ? "the latest value of " : "the latest values of ") + keys +
+           (one ? " was" : " were") + " not saved (" + health.why + ")";
 }
 
 const std::map<std::string, std::int64_t, std::less<>>& Session::eventCounts() const {

@@ -191,7 +191,9 @@ TEST(CommandLine, HeadlessRunThatCannotSaveSaysSoOnceAndInItsExitCode) {
 
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_THAT(run.err, HasSubstr("progress is not being saved (database is locked)"));
-    EXPECT_THAT(run.err, HasSubstr("the latest values of Coins"));
+    EXPECT_THAT(run.err,
+                ::testing::ContainsRegex("the latest values? of [A-Za-z, ]*Coins[A-Za-z, ]* (was|were) "
+                                         "not saved \\(database is locked\\)"));
     const std::vector<std::string> lines = linesOf(run.out);
     ASSERT_FALSE(lines.empty());
     const nlohmann::json summary = nlohmann::json::parse(lines.back());
