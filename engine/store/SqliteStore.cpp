@@ -222,7 +222,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(opened.db), kinds));
-    if (!store->read_ || !store->writeInt_ || !store->writeString_ || !store->list_ || !store->reset_) {
+    if (!store->read_ || !store->writeInt_ || !store->writeString_ || !store->list_ || !store->reset_ ||
+        !store->begin_ || !store->commit_) {
         *report = "settings store " + file.string() + " cannot be opened (" +
                   sqlite3_errmsg(store->db_.get()) + ")" +
                   (kept.empty() ? "" : "; the damaged one was kept as " + kept);
@@ -258,7 +259,9 @@ SqliteStore::SqliteStore(std::filesystem::path file, SqliteDb db, KeyKinds kinds
                            "INSERT INTO settings (key, kind, value) VALUES (?1, 'text', ?2)"
                            " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value")),
       list_(prepareStatement(db_.get(), "SELECT key, kind, value FROM settings ORDER BY key")),
-      reset_(prepareStatement(db_.get(), "DELETE FROM settings")) {}
+      reset_(prepareStatement(db_.get(), "DELETE FROM settings")),
+      begin_(prepareStatement(db_.get(), "BEGIN IMMEDIATE")),
+      commit_(prepareStatement(db_.get(), "COMMIT")) {}
 
 SqliteStore::~SqliteStore() {
     if (checkpointer_) {
@@ -419,7 +422,7 @@ bool SqliteStore::flush() {
 // kept value (or, with clearAll, every key removed). Nothing of it lands unless all of it does.
 bool SqliteStore::runFlush(bool clearAll) {
     sqlite3* db = db_.get();
-    if (!run(db, "BEGIN IMMEDIATE")) {
+    if (!stepOnce(begin_.get())) {
         failureText_ = sqlite3_errmsg(db);
         return false;
     }
@@ -446,7 +449,7 @@ bool SqliteStore::runFlush(bool clearAll) {
             bindText(statement, 2, it->second.text);
         done = stepOnce(statement);
     }
-    if (done) done = run(db, "COMMIT");
+    if (done) done = stepOnce(commit_.get());
     if (!done && sqlite3_get_autocommit(db) == 0) {
         // Keeps the failure's message for the caller; the rollback's own outcome says nothing new.
         const std::string why = sqlite3_errmsg(db);

@@ -134,6 +134,8 @@ private:
     SqliteStatement writeString_;
     SqliteStatement list_;
     SqliteStatement reset_;
+    SqliteStatement begin_;
+    SqliteStatement commit_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     WriteObserver observer_;
     HealthObserver healthObserver_;
