@@ -391,7 +391,14 @@ SaveResult SqliteStore::keep(std::string_view key, Kept value) {
 
 bool SqliteStore::flush() {
     if (kept_.empty() && waitingAside_.empty()) return true;
-    if (runFlush(false)) {
+    bool done = runFlush(false);
+    if (!done && (failureCode_ & 0xff) != SQLITE_BUSY) {
+        // A full disk may still have room in the log file: fold the log back into the database so
+        // that the next transaction starts the log over in the space it already has.
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        done = runFlush(false);
+    }
+    if (done) {
         // Observers run after the commit, on what reads now answer from the file.
         std::map<std::string, Kept, std::less<>> written = std::move(kept_);
         kept_.clear();
@@ -423,6 +430,7 @@ bool SqliteStore::flush() {
 bool SqliteStore::runFlush(bool clearAll) {
     sqlite3* db = db_.get();
     if (!stepOnce(begin_.get())) {
+        failureCode_ = sqlite3_extended_errcode(db);
         failureText_ = sqlite3_errmsg(db);
         return false;
     }
@@ -450,14 +458,10 @@ bool SqliteStore::runFlush(bool clearAll) {
         done = stepOnce(statement);
     }
     if (done) done = stepOnce(commit_.get());
-    if (!done && sqlite3_get_autocommit(db) == 0) {
-        // Keeps the failure's message for the caller; the rollback's own outcome says nothing new.
-        const std::string why = sqlite3_errmsg(db);
-        run(db, "ROLLBACK");
-        failureText_ = why;
-    } else {
-        failureText_ = done ? "" : sqlite3_errmsg(db);
-    }
+    failureCode_ = done ? SQLITE_OK : sqlite3_extended_errcode(db);
+    failureText_ = done ? "" : sqlite3_errmsg(db);
+    // The failure's message is kept for the caller; the rollback's own outcome says nothing new.
+    if (!done && sqlite3_get_autocommit(db) == 0) run(db, "ROLLBACK");
     return done;
 }
 

@@ -148,6 +148,7 @@ private:
     std::string failure_;
     // The last transaction's failure in SQLite's words (its rollback would replace the message).
     std::string failureText_;
+    int failureCode_ = 0;
     std::chrono::steady_clock::time_point nextTry_{};
     // While writes are kept, a busy file is not waited for long: the game must not stall on it.
     bool patient_ = true;
