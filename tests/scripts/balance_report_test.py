@@ -79,6 +79,11 @@ class BalanceReport(unittest.TestCase):
                 self.assertEqual(len(game["runs"]), len(loads))
                 if game["mode"] == "runner":  # every coin is put down to one source
                     self.assertEqual(sum(game["income"].values()), game["coins_final"])
+                if game["mode"] == "arena":  # the trace's kills and waves are what the bot saw
+                    said = re.findall(r"^arena game \d+: [0-9.]+ s, (\d+) waves, (\d+) kills",
+                                      (folder / "account.txt").read_text(encoding="utf-8"), re.M)
+                    self.assertEqual([(run["waves"], run["kills"]) for run in game["runs"]],
+                                     [(int(waves), int(kills)) for waves, kills in said])
                 if game["mode"] == "runner":  # the runner's runs are the bot's account of them
                     account = (folder / "account.txt").read_text(encoding="utf-8").splitlines()
                     self.assertEqual(len(account), len(loads))
