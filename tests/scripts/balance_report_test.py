@@ -28,7 +28,7 @@ class BalanceReport(unittest.TestCase):
         cls.dir = tempfile.TemporaryDirectory()
         cls.out = pathlib.Path(cls.dir.name)
         cls.done = subprocess.run(
-            [sys.executable, str(ROOT / "scripts" / "balance"), "--runs", "2", "--minutes", "1", "--jobs", "2",
+            [sys.executable, str(ROOT / "scripts" / "balance"), "--runs", "2", "--minutes", "0.5", "--jobs", "2",
              "--careless", "30", "--out", str(cls.out), "--dashfield", BINARY],
             capture_output=True, text=True, timeout=600, check=False)
         cls.page = (cls.out / "report.html").read_text(encoding="utf-8") if cls.done.returncode == 0 else ""
