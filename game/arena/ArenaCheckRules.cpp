@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/look/Confetti.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/arena/CollectMoney.h"
 #include "game/arena/EnemySpawner.h"
@@ -38,7 +39,7 @@ void addArenaRules(CheckRules& rules) {
         rules.templateTags.push_back({gifts, "giftTemplate" + std::to_string(i), ruleText(tags::kGift),
                                       ruleText(SpawnCoinsInGift::kClassName)});
     for (const char* field : {"particles", "particles2", "particles3"})
-        rules.templateTags.push_back({gifts, field, "", ""});
+        rules.templateTags.push_back({gifts, field, "", ruleText(Confetti::kClassName)});
     for (const char* field : {"money", "money2"})
         rules.templateTags.push_back({ruleText(SpawnCoinsInGift::kClassName), field, "", collectMoney});
 

@@ -14,6 +14,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
+#include "engine/look/Camera.h"
 #include "engine/look/Look.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -233,6 +234,19 @@ TEST_F(ArenaGame, TheTenthHitKillsOnceAndTheGiftComesTwoSecondsLater) {
     EXPECT_GT(gift.transform().position().y, dropY + 0.1f) << "it hops";
     run(2.0);
     EXPECT_NEAR(gift.transform().position().y, 0.f, 0.1f) << "and lands on the ground";
+}
+
+TEST_F(ArenaGame, AnEnemysBarTurnsItsBackToTheCameraWhicheverWayTheEnemyFaces) {
+    open();
+    Object& enemy = placeStill({4.f, 0.29f, 9.f});
+    const Object& bar = *enemy.child("HealthBar");
+    for (float turn : {0.f, 70.f, 200.f}) {
+        enemy.transform().rotate({0.f, 1.f, 0.f}, turn);
+        frames(1);
+        const glm::vec3 toCamera = glm::normalize(world().mainCamera()->object().transform().position() -
+                                                  bar.transform().position());
+        EXPECT_GT(glm::dot(-bar.transform().forward(), toCamera), 0.999f) << turn;
+    }
 }
 
 TEST_F(ArenaGame, ABulletPassingThroughTwoEnemiesWoundsBoth) {
