@@ -67,7 +67,13 @@ void BM_CrowdReaimedEveryFrame(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(navigationOf(world).agentCount());
     state.SetLabel("one frame, every agent re-aimed");
 }
-BENCHMARK(BM_CrowdReaimedEveryFrame)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames: the crowd packs closer as it runs, so every run measures the same frames.
+BENCHMARK(BM_CrowdReaimedEveryFrame)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // Building the surface from the arena's colliders, as a scene load does.
 void BM_SurfaceBuild(benchmark::State& state) {

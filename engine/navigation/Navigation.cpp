@@ -32,6 +32,9 @@ constexpr float kMaxStepSeconds = 8.f / 60.f;
 // An agent that stopped short of its destination walks on once the destination is this much further.
 constexpr float kStoppingSlack = 0.25f;
 constexpr float kTurningSpeed = 0.1f;
+// Agents within this many radii are steered round. Fewer make a sparse crowd's step cheaper, but a dense
+// one then bumps and packs tighter and costs more (measured at 6 and 8 with 2000 agents).
+constexpr float kNeighbourRadii = 12.f;
 
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -59,7 +62,7 @@ dtCrowdAgentParams paramsOf(const NavAgent& agent) {
     params.height = std::max(agent.height, 0.01f);
     params.maxAcceleration = std::max(agent.acceleration, 0.f);
     params.maxSpeed = std::max(agent.speed, 0.f);
-    params.collisionQueryRange = std::max(params.radius, 0.1f) * 12.f;
+    params.collisionQueryRange = std::max(params.radius, 0.1f) * kNeighbourRadii;
     params.pathOptimizationRange = std::max(params.radius, 0.1f) * 30.f;
     params.separationWeight = 2.f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
