@@ -1,13 +1,12 @@
 #pragma once
 
+#include "bench/arena/EnemyPopulation.h"
 #include "engine/core/Registration.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/arena/EnemyFollow.h"
 
 namespace dash {
-
-class BoxCollider;
-class EnemyFollow;
-class EnemyPopulation;
-class NavAgent;
 
 /// An enemy's hit counter: every bullet that enters the enemy's hit box counts; at the last hit the enemy
 /// dies where it stands (no more chasing, no more hits) and is replaced some seconds later.
@@ -19,8 +18,9 @@ class EnemyHits : public Behaviour {
     ObjectRef enemy;
     /// The trigger that bullets enter; switched off at death.
     Ref<BoxCollider> hitBox;
-    /// Switched off at death: the enemy stops where it is.
+    /// Switched off at death: the enemy is no longer steered.
     Ref<EnemyFollow> follow;
+    /// Stopped at death: it stands, still an obstacle to the other agents.
     Ref<NavAgent> agent;
     int hitsToDie = 10;
     float removeAfterSeconds = 2.f;

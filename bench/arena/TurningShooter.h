@@ -1,10 +1,9 @@
 #pragma once
 
 #include "engine/core/Registration.h"
+#include "game/arena/Shooting.h"
 
 namespace dash {
-
-class Shooting;
 
 /// Turns its object about the world's up axis at a steady rate and fires the arena's gun at a fixed
 /// period of game time: a player that needs no input and sweeps the whole field.

@@ -3,7 +3,6 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Object.h"
-#include "game/arena/Shooting.h"
 
 namespace dash {
 

@@ -1,10 +1,6 @@
 #include "bench/arena/EnemyHits.h"
 
-#include "bench/arena/EnemyPopulation.h"
 #include "engine/core/Object.h"
-#include "engine/navigation/NavAgent.h"
-#include "engine/physics/BoxCollider.h"
-#include "game/arena/EnemyFollow.h"
 #include "game/common/Tags.h"
 
 namespace dash {
@@ -19,7 +15,9 @@ void EnemyHits::onTriggerEntry(const Contact& contact) {
 void EnemyHits::Die() {
     dead_ = true;
     follow->setEnabled(false);
-    agent->setEnabled(false);
+    // The body stays where it fell until it is replaced, in the way of the living: the agent stands in
+    // the crowd instead of leaving it.
+    agent->resetPath();
     hitBox->setEnabled(false);
     callAfter("Replace", removeAfterSeconds, [this] {
         if (Object* root = enemy.get()) population->ReplaceEnemy(*root);
