@@ -11,7 +11,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ContentLoader.h"
 #include "hosts/headless/Session.h"
-#include "tests/support/TempDir.h"
 
 namespace dash {
 
@@ -81,17 +80,40 @@ Census census(World& world, const EnemyPopulation& population) {
 
 }  // namespace
 
-std::optional<ArenaPeerResult> runArenaPeer(const ArenaPeerOptions& options, std::string& error) {
+std::unique_ptr<ArenaPeerScene> ArenaPeerScene::open(const ArenaPeerOptions& options, std::string& error) {
     std::shared_ptr<SceneList> scenes = loadContent(options.contentDir, error);
-    if (!scenes) return std::nullopt;
-    test::TempDir data;
+    if (!scenes) return nullptr;
+    std::unique_ptr<ArenaPeerScene> scene(new ArenaPeerScene());
     SessionOptions sessionOptions;
     sessionOptions.seed = options.seed;
-    sessionOptions.dataDir = data.path();
+    sessionOptions.dataDir = scene->data_.path();
     sessionOptions.scenes = sized(*scenes, options);
-    std::unique_ptr<Session> session = Session::open(sessionOptions, error);
-    if (!session) return std::nullopt;
-    World& world = session->world();
+    scene->session_ = Session::open(sessionOptions, error);
+    if (!scene->session_) return nullptr;
+    return scene;
+}
+
+// The session goes before its data directory.
+ArenaPeerScene::~ArenaPeerScene() {
+    session_.reset();
+}
+
+void ArenaPeerScene::frame() {
+    session_->frame(kFrame);
+}
+
+World& ArenaPeerScene::world() {
+    return session_->world();
+}
+
+bool ArenaPeerScene::quitRequested() const {
+    return session_->quitRequested();
+}
+
+std::optional<ArenaPeerResult> runArenaPeer(const ArenaPeerOptions& options, std::string& error) {
+    std::unique_ptr<ArenaPeerScene> scene = ArenaPeerScene::open(options, error);
+    if (!scene) return std::nullopt;
+    World& world = scene->world();
 
     ArenaPeerResult result;
     result.enemies = options.enemies;
@@ -99,8 +121,8 @@ std::optional<ArenaPeerResult> runArenaPeer(const ArenaPeerOptions& options, std
     const std::int64_t limit = 2 * (static_cast<std::int64_t>(options.warmupFrames) + options.measuredFrames) + 10;
     EnemyPopulation* population = nullptr;
     FrameClock* clock = nullptr;
-    for (std::int64_t frame = 1; frame <= limit && !session->quitRequested(); ++frame) {
-        session->frame(kFrame);
+    for (std::int64_t frame = 1; frame <= limit && !scene->quitRequested(); ++frame) {
+        scene->frame();
         if (frame == 1) {
             population = findComponent<EnemyPopulation>(world);
             clock = findComponent<FrameClock>(world);

@@ -2,12 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "bench/arena/FrameClock.h"
+#include "tests/support/TempDir.h"
 
 namespace dash {
+
+class Session;
+class World;
 
 /// One timed run of the arena benchmark scene in the headless host.
 struct ArenaPeerOptions {
@@ -34,6 +39,27 @@ struct ArenaPeerResult {
     double distanceStart = 0;
     double distanceAfterWarmup = 0;
     double distanceEnd = 0;
+};
+
+/// The benchmark scene open in a headless session with a throwaway data directory, run frame by frame.
+class ArenaPeerScene {
+public:
+    /// Nothing and a one-line `error` when the content cannot be read or the session cannot start.
+    static std::unique_ptr<ArenaPeerScene> open(const ArenaPeerOptions& options, std::string& error);
+    ~ArenaPeerScene();
+    ArenaPeerScene(const ArenaPeerScene&) = delete;
+    ArenaPeerScene& operator=(const ArenaPeerScene&) = delete;
+
+    /// One frame of 1/60 s, as the peer's fixed 60 steps a second.
+    void frame();
+    World& world();
+    bool quitRequested() const;
+
+private:
+    ArenaPeerScene() = default;
+
+    test::TempDir data_;
+    std::unique_ptr<Session> session_;
 };
 
 /// Runs the scene at a fixed 1/60 s a frame until the frame clock has its samples. Nothing and a

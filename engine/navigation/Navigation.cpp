@@ -12,6 +12,7 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
+#include "engine/navigation/CrowdSettings.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/SurfaceBuilder.h"
@@ -32,9 +33,6 @@ constexpr float kMaxStepSeconds = 8.f / 60.f;
 // An agent that stopped short of its destination walks on once the destination is this much further.
 constexpr float kStoppingSlack = 0.25f;
 constexpr float kTurningSpeed = 0.1f;
-// Agents within this many radii are steered round. Fewer make a sparse crowd's step cheaper, but a dense
-// one then bumps and packs tighter and costs more (measured at 6 and 8 with 2000 agents).
-constexpr float kNeighbourRadii = 12.f;
 
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -57,19 +55,7 @@ bool staticSolid(const Object& object, const BoxCollider& collider) {
     return body == nullptr || !body->enabled();
 }
 dtCrowdAgentParams paramsOf(const NavAgent& agent) {
-    dtCrowdAgentParams params{};
-    params.radius = std::max(agent.radius, 0.f);
-    params.height = std::max(agent.height, 0.01f);
-    params.maxAcceleration = std::max(agent.acceleration, 0.f);
-    params.maxSpeed = std::max(agent.speed, 0.f);
-    params.collisionQueryRange = std::max(params.radius, 0.1f) * kNeighbourRadii;
-    params.pathOptimizationRange = std::max(params.radius, 0.1f) * 30.f;
-    params.separationWeight = 2.f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    params.obstacleAvoidanceType = 0;
-    params.queryFilterType = 0;
-    return params;
+    return crowdAgentParams({agent.radius, agent.height, agent.speed, agent.acceleration});
 }
 }  // namespace
 
@@ -234,14 +220,7 @@ void Navigation::growCrowd(float radius) {
         return;
     }
     d.capacity = capacity;
-    // All eight avoidance slots start alike; agents use the first, set to a middle quality: enough samples to
-    // steer round each other, few enough for hundreds of agents a frame.
-    dtObstacleAvoidanceParams avoidance = *d.crowd->getObstacleAvoidanceParams(0);
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
-    d.crowd->setObstacleAvoidanceParams(0, &avoidance);
+    setCrowdAvoidance(*d.crowd);
     d.crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
     d.crowd->getEditableFilter(0)->setExcludeFlags(0);
     for (NavAgent* agent : agents_) {

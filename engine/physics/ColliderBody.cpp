@@ -66,6 +66,8 @@ void ColliderBody::build() {
     if (trigger_ || passesThrough) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body_->setCollisionFlags(flags);
     body_->setUserPointer(this);
+    body_->setUserIndex2((trigger_ ? kTriggerKind : 0) | (motion_ == Motion::Dynamic ? kDynamicKind : 0) |
+                         (rigidBody_ ? kRigidKind : 0));
 }
 
 void ColliderBody::applySettings(const btVector3& worldGravity) {

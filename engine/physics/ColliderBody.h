@@ -21,6 +21,12 @@ enum class Motion { Static, Dynamic, Kinematic };
 /// object's rigid body rides on it). Only the physics bridge sees this.
 class ColliderBody {
 public:
+    /// Bits of the Bullet object's second user index: what the pair filter needs without following pointers.
+    static constexpr int kTriggerKind = 1;
+    static constexpr int kDynamicKind = 2;
+    /// A rigid body rides on the collider (dynamic or kinematic).
+    static constexpr int kRigidKind = 4;
+
     ColliderBody(BoxCollider& collider, RigidBody* rigidBody);
     ColliderBody(const ColliderBody&) = delete;
     ColliderBody& operator=(const ColliderBody&) = delete;

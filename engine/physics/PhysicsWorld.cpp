@@ -34,16 +34,20 @@ bool sameTree(const Object& a, const Object& b) {
 // needs a rigid body on one side (two colliders that move only with their objects report nothing to each
 // other: a pickup placed inside a trigger or the ground is no entry), then anything against a trigger,
 // and solids when one of them moves by physics. Colliders of one object and its children move as one
-// and never touch each other.
+// and never touch each other. A crowd makes many boxes whose bounds overlap, so the cheapest tests come
+// first: layers from the proxies themselves, then the kinds of body from the collision objects, and only
+// then the object tree.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-        const ColliderBody* a = bodyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
-        const ColliderBody* b = bodyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-        if (!a->collider().meets(b->collider())) return false;
-        if (!a->rigidBody() && !b->rigidBody()) return false;
-        if (sameTree(a->object(), b->object())) return false;
-        if (a->trigger() || b->trigger()) return true;
-        return a->motion() == Motion::Dynamic || b->motion() == Motion::Dynamic;
+        if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+            (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0)
+            return false;
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const int kinds = a->getUserIndex2() | b->getUserIndex2();
+        if ((kinds & ColliderBody::kRigidKind) == 0) return false;
+        if ((kinds & (ColliderBody::kTriggerKind | ColliderBody::kDynamicKind)) == 0) return false;
+        return !sameTree(bodyOf(a)->object(), bodyOf(b)->object());
     }
 };
 
@@ -371,12 +375,14 @@ void PhysicsWorld::bind(RigidBody& rigidBody, ColliderBody& body) {
 }
 
 void PhysicsWorld::addToBullet(ColliderBody& body) {
-    // Our pair filter decides what meets what; Bullet's own groups let everything through.
-    constexpr int kAll = btBroadphaseProxy::AllFilter;
+    // Bullet's group and mask carry the collider's layer and mask, for the pair filter to read first.
+    const BoxCollider& collider = body.collider();
+    const auto group = static_cast<int>(1u << static_cast<unsigned>(collider.layer()));
+    const int mask = collider.mask();
     if (btRigidBody* rigid = body.rigid())
-        scene_->bullet.world.addRigidBody(rigid, kAll, kAll);
+        scene_->bullet.world.addRigidBody(rigid, group, mask);
     else
-        scene_->bullet.world.addCollisionObject(&body.body(), kAll, kAll);
+        scene_->bullet.world.addCollisionObject(&body.body(), group, mask);
 }
 
 void PhysicsWorld::removeFromBullet(ColliderBody& body) {
