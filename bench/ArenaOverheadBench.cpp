@@ -23,6 +23,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFramesPerRun = 1320;  // the peer's warm-up and measured frames
 constexpr float kSpeed = 3.5f;
+constexpr float kSeparation = 8.f;
 constexpr float kStoppingDistance = 1.f;
 constexpr float kStoppingSlack = 0.25f;  // as our navigation's
 constexpr int kHitsToDie = 10;
@@ -101,7 +102,7 @@ private:
     void spawn() {
         const glm::vec3 at = spawnPoint();
         Enemy enemy;
-        enemy.agent = crowd_.add(at, {0.5f, 2.f, kSpeed, 8.f});
+        enemy.agent = crowd_.add(at, {0.5f, 2.f, kSpeed, 8.f, kSeparation});
         if (enemy.agent < 0) return;
         crowd_.aim(enemy.agent, glm::vec3(0.f));
         const glm::vec3 centre = at + glm::vec3(0.f, 1.f, 0.f);

@@ -20,7 +20,7 @@ dtCrowdAgentParams crowdAgentParams(const CrowdAgentShape& shape) {
     params.maxSpeed = std::max(shape.speed, 0.f);
     params.collisionQueryRange = std::max(params.radius, 0.1f) * kNeighbourRadii;
     params.pathOptimizationRange = std::max(params.radius, 0.1f) * 30.f;
-    params.separationWeight = 2.f;
+    params.separationWeight = std::max(shape.separationWeight, 0.f);
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.obstacleAvoidanceType = 0;

@@ -11,6 +11,7 @@ struct CrowdAgentShape {
     float height = 2.f;
     float speed = 3.5f;
     float acceleration = 8.f;
+    float separationWeight = 2.f;
 };
 
 /// The one place where our agents' crowd flags and ranges are chosen (the navigation bridge only).

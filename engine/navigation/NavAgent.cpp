@@ -12,6 +12,7 @@ NavAgent::NavAgent(const NavAgent& other)
       acceleration(other.acceleration),
       radius(other.radius),
       height(other.height),
+      separationWeight(other.separationWeight),
       stoppingDistance(other.stoppingDistance),
       turnSpeed(other.turnSpeed),
       baseOffset(other.baseOffset),

@@ -22,6 +22,9 @@ class NavAgent : public Component {
     /// Its size for keeping apart from other agents.
     float radius = 0.5f;
     float height = 2.f;
+    /// How hard it keeps a body's width from the agents round it: the default lets a crowd flow through a
+    /// gap; a horde closing on one point needs more (about 8), or it piles into that point.
+    float separationWeight = 2.f;
     /// It stops this close to its destination, measured in a straight line; 0 walks all the way.
     float stoppingDistance = 0.f;
     /// Degrees per second at which the object turns to face the way it walks; 0 never turns it.
@@ -31,7 +34,8 @@ class NavAgent : public Component {
 
     static void describe(Fields<NavAgent>& f) {
         f("speed", &NavAgent::speed)("acceleration", &NavAgent::acceleration)("radius", &NavAgent::radius)(
-            "height", &NavAgent::height)("stoppingDistance", &NavAgent::stoppingDistance)(
+            "height", &NavAgent::height)("separationWeight", &NavAgent::separationWeight)(
+            "stoppingDistance", &NavAgent::stoppingDistance)(
             "turnSpeed", &NavAgent::turnSpeed)("baseOffset", &NavAgent::baseOffset);
     }
 

@@ -55,7 +55,7 @@ bool staticSolid(const Object& object, const BoxCollider& collider) {
     return body == nullptr || !body->enabled();
 }
 dtCrowdAgentParams paramsOf(const NavAgent& agent) {
-    return crowdAgentParams({agent.radius, agent.height, agent.speed, agent.acceleration});
+    return crowdAgentParams({agent.radius, agent.height, agent.speed, agent.acceleration, agent.separationWeight});
 }
 }  // namespace
 
@@ -335,7 +335,7 @@ void Navigation::followTeleports() {
         const dtCrowdAgentParams wanted = paramsOf(*agent);
         const dtCrowdAgentParams& has = crowdAgent->params;
         if (wanted.radius != has.radius || wanted.height != has.height || wanted.maxSpeed != has.maxSpeed ||
-            wanted.maxAcceleration != has.maxAcceleration)
+            wanted.maxAcceleration != has.maxAcceleration || wanted.separationWeight != has.separationWeight)
             detour_->crowd->updateAgentParameters(agent->crowdIndex_, &wanted);
     }
 }
