@@ -33,7 +33,8 @@ constexpr int kBulletFrames = 180;
 constexpr float kBulletForce = 40.f;
 constexpr float kTurnSpeed = 0.5f;
 constexpr float kGunSide = 0.7f;
-constexpr glm::vec3 kPillars[] = {{-25.f, 1.5f, -25.f}, {25.f, 1.5f, -25.f}, {-25.f, 1.5f, 25.f}, {25.f, 1.5f, 25.f}};
+constexpr glm::vec3 kPillars[] = {
+    {-25.f, 1.5f, -25.f}, {25.f, 1.5f, -25.f}, {-25.f, 1.5f, 25.f}, {25.f, 1.5f, 25.f}};
 // Bullet's collision groups: only bullets and hit boxes meet, as the scene's layers and masks let them.
 constexpr int kGroupBullet = 16;
 constexpr int kGroupHitBox = 32;
@@ -107,7 +108,8 @@ private:
         crowd_.aim(enemy.agent, glm::vec3(0.f));
         const glm::vec3 centre = at + glm::vec3(0.f, 1.f, 0.f);
         enemy.body = physics_.add({centre, {1.f, 2.f, 1.f}, false, true, true, 1.f, false, 8, 0});
-        enemy.hitBox = physics_.add({centre, {1.2f, 2.f, 1.2f}, false, true, true, 1.f, false, kGroupHitBox, kGroupBullet});
+        enemy.hitBox = physics_.add(
+            {centre, {1.2f, 2.f, 1.2f}, false, true, true, 1.f, false, kGroupHitBox, kGroupBullet});
         own(enemy.hitBox, static_cast<int>(enemies_.size()));
         enemies_.push_back(enemy);
     }
@@ -147,8 +149,8 @@ private:
         const glm::vec3 right = facing * glm::vec3(1.f, 0.f, 0.f);
         for (const float side : {-kGunSide, kGunSide}) {
             const glm::vec3 at = right * side + glm::vec3(0.f, 1.f, 0.f);
-            const std::size_t body =
-                physics_.add({at, {0.2f, 0.2f, 0.2f}, true, true, false, 1.f, false, kGroupBullet, kGroupHitBox});
+            const std::size_t body = physics_.add(
+                {at, {0.2f, 0.2f, 0.2f}, true, true, false, 1.f, false, kGroupBullet, kGroupHitBox});
             physics_.place(body, at, facing);
             own(body, -1);
             shots_.push_back({body, forward, frame_});
@@ -185,7 +187,8 @@ private:
             // The last enemy takes the free place, and a new one comes at the end.
             enemies_[i] = enemies_.back();
             enemies_.pop_back();
-            if (i < enemies_.size() && enemies_[i].deadSince < 0) own(enemies_[i].hitBox, static_cast<int>(i));
+            if (i < enemies_.size() && enemies_[i].deadSince < 0)
+                own(enemies_[i].hitBox, static_cast<int>(i));
             spawn();
             --i;
         }
@@ -259,7 +262,11 @@ void BM_ArenaOverheadRatio(benchmark::State& state) {
     state.counters["bare_hits"] = static_cast<double>(bareHits + bare->hits());
     state.counters["bare_deaths"] = static_cast<double>(bareDeaths + bare->deaths());
 }
-BENCHMARK(BM_ArenaOverheadRatio)->Arg(200)->Arg(500)->Iterations(kFramesPerRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArenaOverheadRatio)
+    ->Arg(200)
+    ->Arg(500)
+    ->Iterations(kFramesPerRun)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dash

@@ -36,7 +36,8 @@ bool applyArgument(std::string_view argument, dash::ArenaPeerOptions& options, s
         options.seed = static_cast<std::uint32_t>(value);
     else {
         error = "\"" + std::string(argument) +
-                "\" is not an argument (enemies=0..100000, warmup=0.., frames=1.., seed=0..4294967295, content=DIR)";
+                "\" is not an argument (enemies=0..100000, warmup=0.., frames=1.., seed=0..4294967295, "
+                "content=DIR)";
         return false;
     }
     return true;

@@ -118,7 +118,8 @@ std::optional<ArenaPeerResult> runArenaPeer(const ArenaPeerOptions& options, std
     ArenaPeerResult result;
     result.enemies = options.enemies;
     // Far more frames than the clock needs: a scene without a clock must still end.
-    const std::int64_t limit = 2 * (static_cast<std::int64_t>(options.warmupFrames) + options.measuredFrames) + 10;
+    const std::int64_t limit =
+        2 * (static_cast<std::int64_t>(options.warmupFrames) + options.measuredFrames) + 10;
     EnemyPopulation* population = nullptr;
     FrameClock* clock = nullptr;
     for (std::int64_t frame = 1; frame <= limit && !scene->quitRequested(); ++frame) {
@@ -127,12 +128,14 @@ std::optional<ArenaPeerResult> runArenaPeer(const ArenaPeerOptions& options, std
             population = findComponent<EnemyPopulation>(world);
             clock = findComponent<FrameClock>(world);
             if (!population || !clock) {
-                error = "the scene has no active EnemyPopulation and FrameClock: it is not the arena benchmark";
+                error =
+                    "the scene has no active EnemyPopulation and FrameClock: it is not the arena benchmark";
                 return std::nullopt;
             }
             result.distanceStart = census(world, *population).meanDistance;
         }
-        if (frame == options.warmupFrames + 1) result.distanceAfterWarmup = census(world, *population).meanDistance;
+        if (frame == options.warmupFrames + 1)
+            result.distanceAfterWarmup = census(world, *population).meanDistance;
     }
     if (!clock || !clock->done()) {
         error = "the frame clock did not collect its samples";

@@ -28,8 +28,8 @@ class EnemyPopulation : public Behaviour {
     static void describe(Fields<EnemyPopulation>& f) {
         f("enemyTemplate", &EnemyPopulation::enemyTemplate)("player", &EnemyPopulation::player)(
             "enemies", &EnemyPopulation::enemies)("spawnDistanceMin", &EnemyPopulation::spawnDistanceMin)(
-            "spawnDistanceMax", &EnemyPopulation::spawnDistanceMax)(
-            "fieldHalfWidth", &EnemyPopulation::fieldHalfWidth)(
+            "spawnDistanceMax", &EnemyPopulation::spawnDistanceMax)("fieldHalfWidth",
+                                                                    &EnemyPopulation::fieldHalfWidth)(
             "pillarClearance", &EnemyPopulation::pillarClearance)("pillars", &EnemyPopulation::pillars);
     }
 

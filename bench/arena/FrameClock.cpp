@@ -38,15 +38,14 @@ FrameClock::Summary FrameClock::summary() const {
     std::sort(sorted.begin(), sorted.end());
     const std::size_t m = sorted.size();
     const auto micros = [](double nanos) { return static_cast<std::int64_t>(std::llround(nanos / 1000.0)); };
-    summary.medianMicros = m % 2 == 1 ? micros(static_cast<double>(sorted[m / 2]))
-                                      : micros((static_cast<double>(sorted[m / 2 - 1]) +
-                                                static_cast<double>(sorted[m / 2])) /
-                                               2.0);
+    summary.medianMicros =
+        m % 2 == 1
+            ? micros(static_cast<double>(sorted[m / 2]))
+            : micros((static_cast<double>(sorted[m / 2 - 1]) + static_cast<double>(sorted[m / 2])) / 2.0);
     const auto rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(m)));
     summary.p99Micros = micros(static_cast<double>(sorted[std::max<std::size_t>(rank, 1) - 1]));
-    summary.meanMicros =
-        static_cast<double>(std::accumulate(sorted.begin(), sorted.end(), std::int64_t{0})) /
-        static_cast<double>(m) / 1000.0;
+    summary.meanMicros = static_cast<double>(std::accumulate(sorted.begin(), sorted.end(), std::int64_t{0})) /
+                         static_cast<double>(m) / 1000.0;
     return summary;
 }
 

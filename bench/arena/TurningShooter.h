@@ -18,7 +18,7 @@ class TurningShooter : public Behaviour {
 
     static void describe(Fields<TurningShooter>& f) {
         f("gun", &TurningShooter::gun)("turnSpeed", &TurningShooter::turnSpeed)("firePeriod",
-                                                                                 &TurningShooter::firePeriod);
+                                                                                &TurningShooter::firePeriod);
     }
 
 protected:

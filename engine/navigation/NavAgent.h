@@ -35,8 +35,8 @@ class NavAgent : public Component {
     static void describe(Fields<NavAgent>& f) {
         f("speed", &NavAgent::speed)("acceleration", &NavAgent::acceleration)("radius", &NavAgent::radius)(
             "height", &NavAgent::height)("separationWeight", &NavAgent::separationWeight)(
-            "stoppingDistance", &NavAgent::stoppingDistance)(
-            "turnSpeed", &NavAgent::turnSpeed)("baseOffset", &NavAgent::baseOffset);
+            "stoppingDistance", &NavAgent::stoppingDistance)("turnSpeed", &NavAgent::turnSpeed)(
+            "baseOffset", &NavAgent::baseOffset);
     }
 
     NavAgent() = default;

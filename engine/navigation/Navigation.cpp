@@ -55,7 +55,8 @@ bool staticSolid(const Object& object, const BoxCollider& collider) {
     return body == nullptr || !body->enabled();
 }
 dtCrowdAgentParams paramsOf(const NavAgent& agent) {
-    return crowdAgentParams({agent.radius, agent.height, agent.speed, agent.acceleration, agent.separationWeight});
+    return crowdAgentParams(
+        {agent.radius, agent.height, agent.speed, agent.acceleration, agent.separationWeight});
 }
 }  // namespace
 

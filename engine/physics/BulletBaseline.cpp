@@ -71,7 +71,8 @@ void BulletBaseline::remove(std::size_t index) {
     body.reset();
     scene_->shapes[index].reset();
     scene_->freeIndices.push_back(index);
-    std::erase_if(touching_, [index](const auto& pair) { return pair.first == index || pair.second == index; });
+    std::erase_if(touching_,
+                  [index](const auto& pair) { return pair.first == index || pair.second == index; });
 }
 
 void BulletBaseline::place(std::size_t index, const glm::vec3& position, const glm::quat& rotation) {
@@ -101,7 +102,8 @@ void BulletBaseline::findEntries() {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
     entered_.clear();
-    std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(entered_));
+    std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(entered_));
     touching_ = std::move(now);
 }
 
