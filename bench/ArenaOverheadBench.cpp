@@ -265,6 +265,7 @@ void BM_ArenaOverheadRatio(benchmark::State& state) {
 BENCHMARK(BM_ArenaOverheadRatio)
     ->Arg(200)
     ->Arg(500)
+    ->Arg(2000)
     ->Iterations(kFramesPerRun)
     ->Unit(benchmark::kMillisecond);
 
