@@ -22,6 +22,10 @@ void Burst::onDestroy() {
     burst.seconds = std::max(seconds, 0.f);
     burst.ring = ring;
     burst.startedAt = world().time();
+    if (follow.alive()) {
+        burst.follow = follow;
+        burst.offset = burst.at - follow.object().transform().position();
+    }
     effects->add(burst);
 }
 

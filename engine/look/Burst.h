@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Colour.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/Registration.h"
 
 namespace dash {
@@ -23,10 +24,14 @@ class Burst : public Behaviour {
     float seconds = 0.6f;
     /// Radius the ring grows to (0: no ring).
     float ring = 1.4f;
+    /// When set, the burst goes along with this object (the character that collected the pickup), so it
+    /// stays in view instead of falling behind a runner.
+    ObjectRef follow;
 
     static void describe(Fields<Burst>& f) {
         f("colour", &Burst::colour)("accent", &Burst::accent)("pieces", &Burst::pieces)(
-            "speed", &Burst::speed)("size", &Burst::size)("seconds", &Burst::seconds)("ring", &Burst::ring);
+            "speed", &Burst::speed)("size", &Burst::size)("seconds", &Burst::seconds)("ring", &Burst::ring)(
+            "follow", &Burst::follow);
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Colour.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/World.h"
 
 namespace dash {
@@ -18,6 +19,9 @@ public:
         float speed = 0.f, size = 0.f, seconds = 0.f, ring = 0.f;
         double startedAt = 0;
         unsigned seed = 0;
+        /// The burst's place is this object's position plus `offset` while the object lives.
+        ObjectRef follow;
+        glm::vec3 offset{0.f};
     };
 
     /// Nothing to step: bursts are worked out from the game time when they are drawn.

@@ -9,7 +9,7 @@ namespace dash {
 const char* usageText() {
     return R"(usage:
   dashfield [--scene NAME] [--seed N] [--input FILE] [--screenshot FILE --at SECONDS] [--frames N]
-            [--seconds S] [--profile] [--size WxH] [--data-dir DIR] [--trace FILE|-] [--record FILE]
+            [--seconds S] [--bot] [--profile] [--size WxH] [--data-dir DIR] [--trace FILE|-] [--record FILE]
       the game in a window, from the main menu (or from scene NAME); --record writes the run as
       an input script that play --headless --input replays to the same trace
   dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot [--bot-lapses N]]

@@ -28,6 +28,7 @@ struct WindowRequest {
     std::string tracePath;
     std::string recordFile;
     bool profile = false;
+    bool bot = false;
     int width = 450;
     int height = 800;
 };
@@ -84,7 +85,10 @@ WindowRequest readWindowRequest(Arguments& args) {
         else if (word == "--profile") {
             args.once(word);
             request.profile = true;
-        } else if (word == "--headless" || word == "--dt" || word == "--bot" || word == "--bot-lapses")
+        } else if (word == "--bot") {
+            args.once(word);
+            request.bot = true;
+        } else if (word == "--headless" || word == "--dt" || word == "--bot-lapses")
             throw UsageError(word + " belongs to `dashfield play --headless`");
         else if (isOption(word))
             throw UsageError("unknown option " + word + " (see dashfield --help)");
@@ -132,6 +136,7 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     options.seconds = request.seconds;
     options.dataDir = request.dataDir;
     options.profile = request.profile;
+    options.bot = request.bot;
     options.width = request.width;
     options.height = request.height;
     options.tracePath = request.tracePath;

@@ -55,8 +55,9 @@ void burstPieces(const std::vector<LookEffects::Burst>& bursts, double now, std:
             ring.shape = Mesh::Sphere;
             ring.model = glm::translate(glm::mat4(1.f), burst.at) *
                          glm::scale(glm::mat4(1.f), glm::vec3(burst.ring * (0.3f + 0.7f * grow)));
-            ring.colour = burst.colour;
-            ring.colour.a = 0.45f * (1.f - life);
+            // Lit and see-through, a ring of the plain colour reads grey on the road: lift it to a flash.
+            ring.colour = {0.5f + burst.colour.r * 0.5f, 0.5f + burst.colour.g * 0.5f,
+                           0.5f + burst.colour.b * 0.5f, 0.4f * (1.f - life)};
             out.push_back(ring);
         }
     }

@@ -14,6 +14,7 @@
 
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
+#include "game/runner/Bot.h"
 #include "hosts/desktop/AdCard.h"
 #include "hosts/desktop/FrameProfile.h"
 #include "hosts/desktop/GameWindow.h"
@@ -123,6 +124,7 @@ public:
             input_.beforeFrame(world_, dt);
             profile_.mark(FrameProfile::Input);
 
+            if (bot_) bot_->beforeFrame(world_);
             session_.frame(dt);
             audio_.update();
             shake_.advance(dt);
@@ -260,6 +262,8 @@ private:
     MixerOutput audio_;
     ViewShake shake_;
     QuitPrompt quitPrompt_;
+    // The bot has its own generator: the game's shared one stays the game's.
+    std::unique_ptr<Bot> bot_ = options_.bot ? makeBot(world_, options_.seed) : nullptr;
     ImVec2 mouse_{-1e6f, -1e6f};
     bool mouseSeen_ = false;
 };

@@ -26,6 +26,8 @@ struct DesktopOptions {
     std::string recordFile;
     /// Prints frame-time figures (median, 99th percentile, share of each part) at exit; DASH_PROFILE=1 too.
     bool profile = false;
+    /// The bot plays, through the same inputs a player uses (to look at the game, or to time it).
+    bool bot = false;
 };
 
 /// Runs the game in a window until the player quits (or --frames / the screenshot ends it). Returns the exit

@@ -308,7 +308,10 @@ void SceneRenderer::collect(World& world) {
 
 void SceneRenderer::collectBursts(World& world) {
     pieces_.clear();
-    burstPieces(lookEffectsOf(world).live(world.time()), world.time(), pieces_);
+    bursts_ = lookEffectsOf(world).live(world.time());
+    for (LookEffects::Burst& burst : bursts_)
+        if (burst.follow.alive()) burst.at = burst.follow.object().transform().position() + burst.offset;
+    burstPieces(bursts_, world.time(), pieces_);
     for (const BurstPiece& piece : pieces_) {
         Item item;
         item.shape = piece.shape;

@@ -85,6 +85,7 @@ private:
 
     PictureCache& pictures_;
     DisplayedPlacement placement_;
+    std::vector<LookEffects::Burst> bursts_;
     std::vector<BurstPiece> pieces_;
     FlatRenderer flat_;
     Lit plain_;

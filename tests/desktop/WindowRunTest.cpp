@@ -69,11 +69,13 @@ protected:
         args.insert(args.end(), {"--data-dir", (dir / "data").string()});
         return test::runInWindow(args, 120, actions);
     }
-    // Real mouse and keys through the X server, as a player gives them. Without a window manager the
-    // keyboard goes to the window under the pointer: the 450 x 800 window sits in the middle of the
-    // 1280 x 1024 screen.
+    // Real mouse and keys through the X server, as a player gives them, once the window is up. Without
+    // a window manager nothing gives the window the keyboard: the player's first step does. The 450 x
+    // 800 window sits in the middle of the 1280 x 1024 screen.
     static std::string player(const std::string& steps) {
-        return "sleep 1.2; xdotool mousemove 640 500; xdotool search --name Dashfield windowfocus; " + steps;
+        return "timeout 60 xdotool search --sync --onlyvisible --name Dashfield; sleep 0.5; "
+               "xdotool search --name Dashfield windowfocus; xdotool mousemove 640 500; " +
+               steps;
     }
     void needXdotool() const {
         if (test::installedProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
