@@ -173,10 +173,12 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
     };
     const Case cases[] = {
         {"keys", "xdotool keydown Right; sleep 1.5; xdotool keyup Right"},
-        {"drag",
-         "xdotool mousemove " + stickCentre +
-             " mousedown 1; for step in 1 2 3 4 5; do xdotool mousemove_relative -- 30 0; sleep 0.1; done; "
-             "sleep 1; xdotool mouseup 1"},
+        // The press rests on the knob for a moment before it moves, as a finger does: on the slow
+        // frames of a sanitizer build a press and a move could otherwise reach the HUD in one frame.
+        {"drag", "xdotool mousemove " + stickCentre +
+                     " mousedown 1; sleep 0.3; for step in 1 2 3 4 5; do xdotool mousemove_relative -- 30 0; "
+                     "sleep 0.1; done; "
+                     "sleep 1; xdotool mouseup 1"},
     };
     for (const Case& c : cases) {
         const std::filesystem::path recording = dir / (std::string(c.name) + ".txt");
