@@ -34,10 +34,12 @@ def histograms(values_by_skill, xlabel, bins=30):
         edges = bins if high > low else 1
         for skill, values in values_by_skill.items():
             if values:
+                # Shares, not counts: a careless player has many more (shorter) runs than a skilled one.
+                weights = [1.0 / len(values)] * len(values)
                 axes.hist(values, bins=edges, range=(low, high if high > low else low + 1), alpha=0.55,
-                          color=colour(skill), label=f"{skill} ({len(values)})")
+                          weights=weights, color=colour(skill), label=f"{skill} ({len(values)} runs)")
     axes.set_xlabel(xlabel)
-    axes.set_ylabel("count")
+    axes.set_ylabel("share of runs")
     axes.legend()
     return png(figure)
 
@@ -49,9 +51,10 @@ def lengths_and_endings(lengths_by_skill, endings_by_skill, kinds):
     high = max(everything) if everything else 1.0
     for skill, values in lengths_by_skill.items():
         if values:
-            left.hist(values, bins=30, range=(0, high), alpha=0.55, color=colour(skill), label=skill)
+            left.hist(values, bins=30, range=(0, high), alpha=0.55, weights=[1.0 / len(values)] * len(values),
+                      color=colour(skill), label=skill)
     left.set_xlabel("run length (s)")
-    left.set_ylabel("runs")
+    left.set_ylabel("share of runs")
     left.legend()
     palette = ["#C0392B", "#8E44AD", "#27AE60", "#7F8C8D", "#BDC3C7", "#F1C40F"]
     skills = list(endings_by_skill)
@@ -106,7 +109,8 @@ def grouped_bars(values, groups, series, ylabel):
         xs = [group + (index - (len(series) - 1) / 2) * width for group in range(len(groups))]
         heights = [values[name].get(group, 0.0) for group in groups]
         bars = axes.bar(xs, heights, width=width, color=colour(name), label=name)
-        axes.bar_label(bars, fmt="%.1f", fontsize=8)
+        if len(groups) <= 8:  # beyond that the numbers cover each other
+            axes.bar_label(bars, labels=[f"{h:.1f}" if h else "" for h in heights], fontsize=8)
     axes.set_xticks(range(len(groups)), groups)
     axes.set_ylabel(ylabel)
     axes.legend()
@@ -167,6 +171,9 @@ def stacked_bars(values_by_row, parts, xlabel):
                 right += value
             else:
                 left += value
+    lowest = min([0.0] + [sum(v for v in row.values() if v < 0) for row in values_by_row.values()])
+    highest = max([0.0] + [sum(v for v in row.values() if v > 0) for row in values_by_row.values()])
+    axes.set_xlim(lowest * 1.08, highest * 1.08 or 1.0)
     axes.axvline(0, color="#333333", linewidth=0.8)
     axes.set_yticks(range(len(rows)), rows)
     axes.set_xlabel(xlabel)
