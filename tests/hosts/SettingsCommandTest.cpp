@@ -153,7 +153,8 @@ TEST_F(SettingsCommand, ValueTheGameCannotUseIsReportedAndSetAsideBeforeAnySave)
     for (const Case& c :
          {Case{"'int', '500'", "Coins='500'", "holds the text \"500\" where a whole number belongs"},
           Case{"'int', 500.0", "Coins=500.0", "holds the real number 500.0"},
-          Case{"'int', 99999999999", "Coins=99999999999", "holds 99999999999, beyond the range of a saved integer"},
+          Case{"'int', 99999999999", "Coins=99999999999",
+               "holds 99999999999, beyond the range of a saved integer"},
           Case{"'text', '500'", "Coins='500'", "holds the string \"500\", but it is read as an integer"}}) {
         SCOPED_TRACE(c.stored);
         const std::filesystem::path file = data_ / "settings.db";
