@@ -8,6 +8,7 @@
 
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
+#include "hosts/desktop/ScreenOverlay.h"
 #include "hosts/desktop/UiText.h"
 
 namespace dash {
@@ -18,17 +19,10 @@ bool drawAdCard(World& world, const UiFonts& fonts, const HostInputNote& note) {
     const ShowingAd* showing = ads ? ads->showing() : nullptr;
     if (showing == nullptr) return false;
 
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float scale = std::min(screen.x / 450.f, screen.y / 800.f);
-    ImGui::SetNextWindowPos({0.f, 0.f});
-    ImGui::SetNextWindowSize(screen);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0.f, 0.f});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.f);
-    ImGui::Begin("##advertisement", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
-    ImGui::SetWindowFocus();
-    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ScreenOverlay overlay("##advertisement");
+    const ImVec2 screen = overlay.screen;
+    const float scale = overlay.scale;
+    ImDrawList& list = overlay.list;
     list.AddRectFilledMultiColor({0.f, 0.f}, screen, IM_COL32(36, 18, 74, 255), IM_COL32(36, 18, 74, 255),
                                  IM_COL32(200, 60, 110, 255), IM_COL32(200, 60, 110, 255));
     // Something that moves, as a video would.
@@ -81,8 +75,6 @@ bool drawAdCard(World& world, const UiFonts& fonts, const HostInputNote& note) {
             if (note) note("ads", {"skip"});
         }
     }
-    ImGui::End();
-    ImGui::PopStyleVar(2);
     return true;
 }
 

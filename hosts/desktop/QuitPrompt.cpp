@@ -2,8 +2,7 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-
+#include "hosts/desktop/ScreenOverlay.h"
 #include "hosts/desktop/UiText.h"
 
 namespace dash {
@@ -25,21 +24,11 @@ bool drawChoice(ImDrawList& list, const UiFonts& fonts, const char* id, const ch
     return clicked;
 }
 
-}  // namespace
-
-QuitPrompt::Answer QuitPrompt::draw(const UiFonts& fonts) {
-    if (!open_) return Answer::None;
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float scale = std::min(screen.x / 450.f, screen.y / 800.f);
-    ImGui::SetNextWindowPos({0.f, 0.f});
-    ImGui::SetNextWindowSize(screen);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0.f, 0.f});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.f);
-    ImGui::Begin("##quit", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav);
-    ImGui::SetWindowFocus();
-    ImDrawList& list = *ImGui::GetWindowDrawList();
+QuitPrompt::Answer drawQuestion(const UiFonts& fonts) {
+    const ScreenOverlay overlay("##quit");
+    const ImVec2 screen = overlay.screen;
+    const float scale = overlay.scale;
+    ImDrawList& list = overlay.list;
     list.AddRectFilled({0.f, 0.f}, screen, IM_COL32(5, 10, 25, 170));
     const ImVec2 centre{screen.x * 0.5f, screen.y * 0.5f};
     const ImVec2 half{170.f * scale, 120.f * scale};
@@ -49,6 +38,7 @@ QuitPrompt::Answer QuitPrompt::draw(const UiFonts& fonts) {
                  IM_COL32(255, 255, 255, 60), 22.f * scale, 0, 2.f * scale);
     drawText(list, fonts, "LEAVE DASHFIELD?", {centre.x, centre.y - 62.f * scale},
              {34.f * scale, IM_COL32(255, 210, 63, 255), true});
+    using Answer = QuitPrompt::Answer;
     Answer answer = Answer::None;
     const ImVec2 button{140.f * scale, 60.f * scale};
     if (drawChoice(list, fonts, "##stay", "STAY", {centre.x - 78.f * scale, centre.y + 40.f * scale}, button,
@@ -57,8 +47,14 @@ QuitPrompt::Answer QuitPrompt::draw(const UiFonts& fonts) {
     if (drawChoice(list, fonts, "##leave", "QUIT", {centre.x + 78.f * scale, centre.y + 40.f * scale}, button,
                    IM_COL32(231, 76, 60, 255), scale))
         answer = Answer::Quit;
-    ImGui::End();
-    ImGui::PopStyleVar(2);
+    return answer;
+}
+
+}  // namespace
+
+QuitPrompt::Answer QuitPrompt::draw(const UiFonts& fonts) {
+    if (!open_) return Answer::None;
+    const Answer answer = drawQuestion(fonts);
     if (answer != Answer::None) open_ = false;
     return answer;
 }

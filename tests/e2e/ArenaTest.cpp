@@ -30,13 +30,12 @@
 #include "game/arena/Shooting.h"
 #include "game/common/CheckRules.h"
 #include "hosts/headless/Session.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameSession.h"
 
 namespace dash {
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-const std::filesystem::path kContent = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+using test::kContent;
 
 /// The content with the arena scene changed by `edit`, checked.
 std::vector<std::string> checkEditedArena(const test::TempDir& dir,
@@ -83,45 +82,15 @@ TEST(ArenaContent, TheCheckerHoldsTheArenaToWhatItsBehavioursLookUp) {
     }
 }
 
-class ArenaGame : public ::testing::Test {
+class ArenaGame : public test::GameSession {
 protected:
     /// Opens the game at the arena, reached through the main menu, and runs its first frame there.
     /// Without `keepSpawner`, the arena's own enemies are kept out of the way of a test's.
     void open(const std::function<void(SqliteStore&)>& before = {}, bool keepSpawner = false) {
-        std::string error;
-        SessionOptions options;
-        options.scenes = loadContent(kContent, error);
-        ASSERT_TRUE(options.scenes) << error;
-        options.scene = "Arena";
-        options.dataDir = dir.path();
-        session = Session::open(options, error);
-        ASSERT_TRUE(session) << error;
-        if (before) before(session->store());
-        frames(2);
-        ASSERT_EQ(world().sceneName(), "Arena");
-        if (!keepSpawner) world().destroy(*world().find("EnemySpawner"));
+        openAt("Arena", before);
+        if (!HasFatalFailure() && !keepSpawner) world().destroy(*world().find("EnemySpawner"));
     }
 
-    World& world() { return session->world(); }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            session->frame(kDt);
-    }
-    void run(double seconds) { frames(static_cast<int>(seconds / kDt + 0.5)); }
-    bool runUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / kDt); ++i) {
-            if (done()) return true;
-            session->frame(kDt);
-        }
-        return done();
-    }
-
-    /// Any object of that name, shown or hidden.
-    Object* named(std::string_view name) {
-        for (Object* object : world().objects())
-            if (object->name() == name) return object;
-        return nullptr;
-    }
     std::vector<Object*> live(std::string_view name) {
         std::vector<Object*> found;
         for (Object* object : world().objects())
@@ -129,14 +98,6 @@ protected:
         return found;
     }
     Object& character() { return *world().find("MainCharacter"); }
-    std::string text(std::string_view name) { return named(name)->get<TextLabel>()->text(); }
-    bool shown(std::string_view name) { return named(name)->activeSelf(); }
-    int stored(std::string_view key, int fallback = -1) { return session->store().readInt(key, fallback); }
-    std::int64_t count(std::string_view event) {
-        const auto& counts = session->eventCounts();
-        const auto found = counts.find(event);
-        return found == counts.end() ? 0 : found->second;
-    }
     unsigned plays(std::string_view soundObject) {
         return named(soundObject)->get<SoundSource>()->playCount();
     }
@@ -161,9 +122,6 @@ protected:
     void fire() { world().find("FireButton")->get<Button>()->click(); }
     /// The right gun's line of fire runs along +z at this x.
     float rightLane() { return world().find("RightBulletStart")->transform().position().x; }
-
-    test::TempDir dir;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(ArenaGame, StartsWithTheTotalShownAndTheFirstEnemyOneIntervalLater) {

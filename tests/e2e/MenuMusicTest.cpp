@@ -7,43 +7,22 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/ui/Button.h"
 #include "hosts/headless/Session.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameSession.h"
 
 namespace dash {
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-const std::filesystem::path kContent = std::filesystem::path(DASH_SOURCE_DIR) / "content";
-
 // The main menu holds the music and its volume control; every visit after the first brings a copy of
 // the music object that removes itself at creation.
-class MenuMusic : public ::testing::Test {
+class MenuMusic : public test::GameSession {
 protected:
-    void SetUp() override {
-        std::string error;
-        SessionOptions options;
-        options.scenes = loadContent(kContent, error);
-        ASSERT_TRUE(options.scenes) << error;
-        options.dataDir = dir.path();
-        session = Session::open(options, error);
-        ASSERT_TRUE(session) << error;
-        frames(2);
-        ASSERT_EQ(world().sceneName(), "MainMenu");
-    }
-    World& world() { return session->world(); }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            session->frame(kDt);
-    }
+    void SetUp() override { openAt(""); }
     void visit(const char* scene) {
         world().loadScene(scene);
         frames(2);
         ASSERT_EQ(world().sceneName(), scene);
     }
-    std::int64_t plays() const {
-        const auto found = session->eventCounts().find("sound.play");
-        return found == session->eventCounts().end() ? 0 : found->second;
-    }
+    std::int64_t plays() { return count("sound.play"); }
     SoundSource& music() { return *world().find("BackgroundMusic")->get<SoundSource>(); }
     /// Clicks the shown button of that name as a player would; false when there is none to click.
     bool click(std::string_view name) {
@@ -51,9 +30,6 @@ protected:
         Button* button = object ? object->get<Button>() : nullptr;
         return button && button->click();
     }
-
-    test::TempDir dir;
-    std::unique_ptr<Session> session;
 };
 
 TEST_F(MenuMusic, LaterVisitsStartNoSecondMusic) {

@@ -19,63 +19,22 @@
 #include "game/runner/PlayerMovement.h"
 #include "hosts/headless/InputScript.h"
 #include "hosts/headless/Session.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameSession.h"
 
 namespace dash {
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-const std::filesystem::path kContent = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+using test::kContent;
 
-class RunnerGame : public ::testing::Test {
+class RunnerGame : public test::GameSession {
 protected:
     /// Opens the game at the runner, reached through the main menu, and runs its first frames.
     void open(const std::function<void(SqliteStore&)>& before = {}, std::uint32_t seed = 1) {
-        std::string error;
-        SessionOptions options;
-        options.scenes = loadContent(kContent, error);
-        ASSERT_TRUE(options.scenes) << error;
-        options.scene = "Runner";
-        options.seed = seed;
-        options.dataDir = dir.path();
-        session = Session::open(options, error);
-        ASSERT_TRUE(session) << error;
-        if (before) before(session->store());
-        frames(2);  // the main menu, then the runner's first frame
-        ASSERT_EQ(world().sceneName(), "Runner");
+        openAt("Runner", before, seed);
     }
 
-    World& world() { return session->world(); }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            session->frame(kDt);
-    }
-    void run(double seconds) { frames(static_cast<int>(seconds / kDt + 0.5)); }
-    /// Runs until `done` holds; false after `limit` seconds without it.
-    bool runUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / kDt); ++i) {
-            if (done()) return true;
-            session->frame(kDt);
-        }
-        return done();
-    }
-
-    /// Any object of that name, shown or hidden.
-    Object* named(std::string_view name) {
-        for (Object* object : world().objects())
-            if (object->name() == name) return object;
-        return nullptr;
-    }
     Object& player() { return *world().find("Player"); }
     PlayerMovement& controller() { return *player().get<PlayerMovement>(); }
-    std::string text(std::string_view name) { return named(name)->get<TextLabel>()->text(); }
-    bool shown(std::string_view name) { return named(name)->activeSelf(); }
-    int stored(std::string_view key, int fallback = -1) { return session->store().readInt(key, fallback); }
-    std::int64_t count(std::string_view event) {
-        const auto& counts = session->eventCounts();
-        const auto found = counts.find(event);
-        return found == counts.end() ? 0 : found->second;
-    }
     bool runEnded() { return !controller().enabled(); }
 
     /// Puts a copy of a template on the track `ahead` units in front of the character, in its lane, as
@@ -96,9 +55,6 @@ protected:
         session->setScript(std::move(*parsed));
     }
     SoundSource& music() { return *world().find("BackgroundMusic")->get<SoundSource>(); }
-
-    test::TempDir dir;
-    std::unique_ptr<Session> session;
 };
 
 TEST(RunnerContent, CheckerAcceptsTheScenes) {
