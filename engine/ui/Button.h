@@ -19,10 +19,16 @@ class Button : public Widget {
     /// 0: a press clicks once. Above 0: a press clicks at once and then every `repeatSeconds` of game
     /// time for as long as the player holds the button down (a fire control).
     float repeatSeconds = 0.f;
+    /// The way back (Escape, a phone's back key) presses this button before any other: it closes the
+    /// panel it stands on.
+    bool closesPanel = false;
+    /// The way back presses this button when no panel's is live: it leaves the scene.
+    bool goesBack = false;
 
     static void describe(Fields<Button>& f) {
         f("label", &Button::label)("onClick", &Button::onClick)("colour", &Button::colour)(
-            "interactable", &Button::interactable)("repeatSeconds", &Button::repeatSeconds);
+            "interactable", &Button::interactable)("repeatSeconds", &Button::repeatSeconds)(
+            "closesPanel", &Button::closesPanel)("goesBack", &Button::goesBack);
         describePlacement(f);
     }
 

@@ -8,15 +8,25 @@
 
 namespace dash {
 
-BackOutcome goBack(World& world) {
+namespace {
+
+/// Clicks the first live, clickable button that `marked` picks; false when none took the click.
+bool clickFirst(World& world, bool Button::*marked) {
     for (Object* object : world.objects()) {
-        const std::string& name = object->name();
-        if (name.find("Back") == std::string::npos && name.find("Menu") == std::string::npos) continue;
         Button* button = object->get<Button>();
-        if (button == nullptr || !button->interactable || !button->enabled() || !object->activeInHierarchy())
-            continue;
-        if (button->click()) return BackOutcome::Clicked;
+        if (button == nullptr || !(button->*marked)) continue;
+        if (!button->interactable || !button->enabled() || !object->activeInHierarchy()) continue;
+        if (button->click()) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+BackOutcome goBack(World& world) {
+    // An open panel closes before the scene is left: its control is asked first.
+    if (clickFirst(world, &Button::closesPanel) || clickFirst(world, &Button::goesBack))
+        return BackOutcome::Clicked;
     if (world.sceneIndex() == world.scenes().opening()) return BackOutcome::AskToQuit;
     return BackOutcome::Nothing;
 }

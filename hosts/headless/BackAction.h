@@ -7,8 +7,9 @@ class World;
 /// What the way back (Escape, a phone's back key) did.
 enum class BackOutcome { Clicked, AskToQuit, Nothing };
 
-/// The screen's way back: clicks the first live, clickable button whose object name holds "Back" or
-/// "Menu"; on the opening scene (the main menu) without one, the host asks the player whether to quit.
+/// The screen's way back, as the scene declares it: clicks the first live, clickable button marked
+/// `closesPanel`, else the first marked `goesBack`; on the opening scene (the main menu) without
+/// either, the host asks the player whether to quit.
 BackOutcome goBack(World& world);
 
 /// The way back as the player takes it: over an advertisement it closes a rewarded video (a skip) and

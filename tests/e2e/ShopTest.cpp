@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/shop/SkinCatalogue.h"
+#include "hosts/headless/BackAction.h"
 #include "hosts/headless/Session.h"
 #include "tests/support/TempDir.h"
 
@@ -225,6 +226,17 @@ TEST_F(ShopGame, TheShortOfCoinsPanelClosesWithItsControl) {
     frames(1);
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(stored("Coins"), 10);
+
+    // The way back closes the open panel before it leaves the shop.
+    press(20);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(goBack(world()), BackOutcome::Clicked);
+    frames(2);
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(world().sceneName(), "Shop");
+    EXPECT_EQ(goBack(world()), BackOutcome::Clicked);
+    frames(2);
+    EXPECT_EQ(world().sceneName(), "MainMenu");
 }
 
 TEST_F(ShopGame, AStoredNumberThatIsNoSkinWearsTheFreeSkinAndSaysSoOnce) {

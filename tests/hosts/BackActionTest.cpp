@@ -42,38 +42,55 @@ protected:
 TEST_F(BackActionTest, MainMenuClosesItsOpenPanelFirstThenAsksBeforeQuitting) {
     open(0, [](World& w) {
         Object& panel = w.create("SettingsPanel");
-        addHidingButton(w, "BackButton", panel, &panel);
-        w.create("PlayButton").add<Button>();
+        addHidingButton(w, "Close", panel, &panel).closesPanel = true;
+        Object& play = w.create("PlayButton");
+        addHidingButton(w, "BackButton", play);  // a name alone is no way back
     });
     Object* panel = world.find("SettingsPanel");
     ASSERT_NE(panel, nullptr);
 
     EXPECT_EQ(goBack(world), BackOutcome::Clicked);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FALSE(world.quitRequested());
+    EXPECT_TRUE(world.find("PlayButton"));
 
-    // The back button went with its panel: now the way back asks whether to leave the game.
+    // The panel's control went with its panel: now the way back asks whether to leave the game.
     EXPECT_EQ(goBack(world), BackOutcome::AskToQuit);
+    EXPECT_TRUE(world.find("PlayButton"));
     EXPECT_FALSE(world.quitRequested());
 }
 
-TEST_F(BackActionTest, PlaySceneTakesTheFirstLiveClickableMenuButton) {
+// A play scene with an open panel over it: the panel's control comes before the scene's way back,
+// wherever either stands in the scene, and only live, clickable controls count.
+TEST_F(BackActionTest, PlaySceneClosesItsPanelBeforeLeaving) {
     open(1, [](World& w) {
         Object& hud = w.create("Hud");
-        Object& hiddenPanel = w.create("Panel");
-        addHidingButton(w, "BackButton", hud, &hiddenPanel);
-        hiddenPanel.setActive(false);
-        addHidingButton(w, "MenuBackButton", hud).interactable = false;
-        addHidingButton(w, "MenuButton", hud);
+        Object& hidden = w.create("HiddenPanel");
+        addHidingButton(w, "HiddenLeave", hud, &hidden).goesBack = true;
+        addHidingButton(w, "HiddenClose", hidden, &hidden).closesPanel = true;
+        hidden.setActive(false);
+        Button& locked = addHidingButton(w, "LockedLeave", hud);
+        locked.goesBack = true;
+        locked.interactable = false;
+        addHidingButton(w, "Leave", hud).goesBack = true;
+        Object& panel = w.create("NotEnoughMoney");
+        addHidingButton(w, "Close", panel, &panel).closesPanel = true;
     });
     EXPECT_EQ(goBack(world), BackOutcome::Clicked);
-    EXPECT_FALSE(world.find("Hud")) << "MenuButton was not clicked";
+    EXPECT_FALSE(world.find("NotEnoughMoney")) << "the open panel closes first";
+    EXPECT_TRUE(world.find("Hud"));
+
+    EXPECT_EQ(goBack(world), BackOutcome::Clicked);
+    EXPECT_FALSE(world.find("Hud")) << "then the scene's live way back, not the hidden or locked one";
     EXPECT_FALSE(world.quitRequested());
 }
 
 TEST_F(BackActionTest, PlaySceneWithoutAWayBackStaysPut) {
-    open(1, [](World& w) { w.create("PlayButton").add<Button>(); });
+    open(1, [](World& w) {
+        Object& hud = w.create("Hud");
+        addHidingButton(w, "MenuButton", hud);
+    });
     EXPECT_EQ(goBack(world), BackOutcome::Nothing);
+    EXPECT_TRUE(world.find("Hud")) << "a button is not the way back for its name";
     EXPECT_FALSE(world.quitRequested());
 }
 

@@ -35,7 +35,8 @@ WindowVerbsClickTarget& clickable(World& world, const std::string& name, float r
 TEST(WindowInputVerbs, DoWhatTheWindowsControlsDid) {
     World world;
     auto& play = clickable(world, "Play Button");
-    auto& back = clickable(world, "BackButton");
+    auto& back = clickable(world, "Leave");
+    world.find("Leave")->get<Button>()->goesBack = true;
     auto& fire = clickable(world, "Fire", 0.25f);
     auto& slider = world.create("Slider").add<Joystick>();
     slider.horizontalOnly = true;
@@ -61,7 +62,7 @@ TEST(WindowInputVerbs, DoWhatTheWindowsControlsDid) {
 
     script->applyDue(world, 1);
     world.runFrame(0.5f);
-    EXPECT_EQ(back.clicks, 1) << "the way back clicks the screen's back button";
+    EXPECT_EQ(back.clicks, 1) << "the way back clicks the scene's declared way out";
     const int firedWhileHeld = fire.clicks;
     world.runFrame(0.5f);
     EXPECT_EQ(fire.clicks, firedWhileHeld) << "lifted, it stops";
