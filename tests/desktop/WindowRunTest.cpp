@@ -172,7 +172,9 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
         std::string steps;
     };
     const Case cases[] = {
-        {"keys", "xdotool keydown Right; sleep 1.5; xdotool keyup Right"},
+        // Keys ease the stick out over game time: held long enough that a slow, loaded machine's
+        // frames still take it to the end.
+        {"keys", "xdotool keydown Right; sleep 3; xdotool keyup Right"},
         // The press rests on the knob for a moment before it moves, as a finger does: on the slow
         // frames of a sanitizer build a press and a move could otherwise reach the HUD in one frame.
         {"drag", "xdotool mousemove " + stickCentre +
@@ -183,7 +185,7 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
     for (const Case& c : cases) {
         const std::filesystem::path recording = dir / (std::string(c.name) + ".txt");
         const test::RunResult result =
-            run({"--scene", "Runner", "--seconds", "4", "--record", recording.string()}, player(c.steps));
+            run({"--scene", "Runner", "--seconds", "8", "--record", recording.string()}, player(c.steps));
         ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
         // Lines such as "1.25 stick 0.7 0 Joystick".
         std::ifstream in(recording);
