@@ -1,75 +1,24 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
-
-#include "bench/HeapInUse.h"
-#include "engine/core/Object.h"
-#include "game/runner/Bot.h"
+#include "bench/BotTenMinutes.h"
 #include "hosts/headless/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+using bench::kFrame;
 
-std::unique_ptr<Session> arenaSession(const test::TempDir& dir) {
-    SessionOptions options;
-    options.dataDir = dir.path();
-    options.contentDir = DASH_SOURCE_DIR "/content";
-    options.scene = "Arena";
-    std::string error;
-    return Session::open(options, error);
-}
-
-// Ten minutes of the arena played by the bot (waves, deaths, restarts): how fast the simulation runs,
-// what a frame costs with the most enemies on the field, and whether the heap in use stays flat.
+// Ten minutes of the arena played by the bot (waves, deaths, restarts).
 void BM_ArenaBotTenMinutes(benchmark::State& state) {
-    for (auto _ : state) {
-        test::TempDir dir;
-        auto session = arenaSession(dir);
-        if (!session) {
-            state.SkipWithError("the arena scene did not open");
-            return;
-        }
-        auto bot = makeBot(session->world(), 7);
-        std::vector<double> frameMicros;
-        constexpr int kFrames = 60 * 60 * 10;
-        frameMicros.reserve(kFrames);
-        double heapAtMinute1 = 0;
-        std::size_t mostObjects = 0;
-        const auto started = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) {
-            const auto before = std::chrono::steady_clock::now();
-            bot->beforeFrame(session->world());
-            session->frame(kFrame);
-            frameMicros.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - before).count());
-            if (i == 60 * 60) heapAtMinute1 = bench::heapInUseKiB();
-            if (i % 60 == 0) mostObjects = std::max(mostObjects, session->world().objects().size());
-        }
-        const double wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::vector<double> sorted = frameMicros;
-        std::sort(sorted.begin(), sorted.end());
-        state.counters["sim_seconds_per_wall_second"] = 600.0 / wallSeconds;
-        state.counters["median_frame_us"] = sorted[sorted.size() / 2];
-        state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100];
-        state.counters["longest_frame_us"] = sorted.back();
-        state.counters["most_objects"] = static_cast<double>(mostObjects);
-        state.counters["heap_kib_minute1"] = heapAtMinute1;
-        state.counters["heap_kib_minute10"] = bench::heapInUseKiB();
-    }
+    bench::botTenMinutes(state, "Arena");
 }
 BENCHMARK(BM_ArenaBotTenMinutes)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Loading the arena again, as RESTART does: its objects and its navigation surface.
 void BM_ArenaReload(benchmark::State& state) {
     test::TempDir dir;
-    auto session = arenaSession(dir);
+    auto session = bench::sessionAt(dir, "Arena");
     if (!session) {
         state.SkipWithError("the arena scene did not open");
         return;
