@@ -24,8 +24,9 @@ const char* usageText() {
       validate every scene under DIR (default: the game's content directory)
   dashfield --help
 controls in the window: steer with the arrow keys or A / D (or a gamepad's stick), drag the on-screen
-  slider with the mouse, or tilt a device that has an accelerometer; click the buttons; Escape goes back
-  (on the main menu it asks before quitting); F11 switches full screen
+  slider with the mouse, or tilt a device that has an accelerometer; click the buttons;
+  Escape closes an open panel, else goes back (on the main menu it asks before quitting); F11 switches
+  full screen
 exit codes: 0 done, 1 the game or a tool failed, 2 the command line was refused
 )";
 }
