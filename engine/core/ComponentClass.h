@@ -66,6 +66,12 @@ struct ComponentClass {
     std::vector<std::string> lineage;
 };
 
+namespace detail {
+/// The registered class of exactly `type` when no other registered class derives from it, else
+/// nullptr: a component is then a `type` exactly when its class record is this one.
+const ComponentClass* soleClassOf(const std::type_info& type);
+}  // namespace detail
+
 /// Every component class linked into the program, by name.
 class ComponentRegistry {
 public:

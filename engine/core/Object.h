@@ -14,12 +14,6 @@
 
 namespace dash {
 
-namespace detail {
-/// The registered class of exactly `type` when no other registered class derives from it, else
-/// nullptr: a component is then a `type` exactly when its class record is this one.
-const ComponentClass* soleClassOf(const std::type_info& type);
-}  // namespace detail
-
 class World;
 
 /// A scene object: a name, a tag, an activation flag, a transform, components and children.

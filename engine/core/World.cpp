@@ -112,6 +112,7 @@ void World::persist(Object& object) {
 void World::componentAdded(Object& object, Component& component) {
     component.owner_ = &object;
     component.id_ = nextComponentId_++;
+    if (component.class_) byClass_[component.class_].push_back(&component);
     if (Behaviour* behaviour = behaviourOf(component)) behaviours_.push_back(behaviour);
     if (building_ > 0) return;
     component.onAttached();
@@ -261,6 +262,13 @@ void World::free(const std::vector<Object*>& roots) {
             tree.push_back(&each);
         });
     }
+    std::unordered_set<const ComponentClass*> classes;
+    for (const Object* each : tree)
+        for (const auto& component : each->components_)
+            classes.insert(component->class_);
+    for (const ComponentClass* componentClass : classes)
+        if (const auto found = byClass_.find(componentClass); found != byClass_.end())
+            std::erase_if(found->second, [](const Component* c) { return c->owner_->freeing_; });
     const auto freeing = [](const Object* object) { return object->freeing_; };
     const auto ownerFreeing = [](const Behaviour* behaviour) { return behaviour->owner_->freeing_; };
     std::erase_if(order_, freeing);
@@ -562,6 +570,22 @@ bool World::firstDeadUse(const ObjectRef& target, ComponentId component) {
     const std::uint64_t key = (static_cast<std::uint64_t>(target.index()) << 40) ^
                               (static_cast<std::uint64_t>(target.generation()) << 20) ^ component;
     return reportedDead_.insert(key).second;
+}
+
+Component* World::firstActiveOf(const ComponentClass& componentClass) const {
+    const auto found = byClass_.find(&componentClass);
+    if (found == byClass_.end()) return nullptr;
+    for (Component* component : found->second)
+        if (component->owner_->alive() && component->owner_->activeInHierarchy()) return component;
+    return nullptr;
+}
+
+Component* World::firstActiveMatching(const std::function<bool(Component&)>& matches) const {
+    for (const Object* object : order_)
+        if (object->alive() && object->activeInHierarchy())
+            for (const auto& component : object->components_)
+                if (matches(*component)) return component.get();
+    return nullptr;
 }
 
 Component* World::instance(std::string_view className) const {

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/ComponentClass.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -111,6 +114,15 @@ public:
     /// Every live object in creation order.
     LiveObjects objects() const { return LiveObjects(order_); }
     Object* resolve(const ObjectRef& ref) const;
+    /// The first component of class T, in creation order, that is on an active live object, or
+    /// nullptr. The world keeps each class's components, so this looks at those only.
+    template <class T>
+    T* firstActive() const {
+        static const ComponentClass* const sole = detail::soleClassOf(typeid(T));
+        return static_cast<T*>(sole ? firstActiveOf(*sole) : firstActiveMatching([](Component& c) {
+            return dynamic_cast<T*>(&c) != nullptr;
+        }));
+    }
 
     // ---- the frame
     /// Runs one frame of `realDeltaSeconds` (scaled by the time scale for the game).
@@ -208,6 +220,8 @@ private:
     void markDestroyed(Object& object);
     void free(const std::vector<Object*>& roots);
     static Behaviour* behaviourOf(Component& component);
+    Component* firstActiveOf(const ComponentClass& componentClass) const;
+    Component* firstActiveMatching(const std::function<bool(Component&)>& matches) const;
 
     void applyPendingSceneLoad();
     void runPendingStarts();
@@ -222,6 +236,7 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_;
     std::vector<Behaviour*> behaviours_;
+    std::unordered_map<const ComponentClass*, std::vector<Component*>> byClass_;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Object*> pendingDestroy_;
     std::vector<std::function<void()>> posted_;

@@ -158,12 +158,7 @@ private:
         return -(60.0 / skill_.lapsesPerMinute) * std::log(1.0 - unit());
     }
 
-    static Shooting* findGun(World& world) {
-        for (Object* object : world.objects())
-            if (object->activeInHierarchy())
-                if (auto* gun = object->get<Shooting>()) return gun;
-        return nullptr;
-    }
+    static Shooting* findGun(const World& world) { return world.firstActive<Shooting>(); }
 
     static Button* control(World& world, std::string_view name) {
         Object* object = world.find(name);

@@ -147,15 +147,7 @@ private:
         return -mean * std::log(1.0 - unit());
     }
 
-    PlayerMovement* findController(World& world) const {
-        // The character of the run under way, while it lasts; a search only when it is gone.
-        if (const Object* body = player_.get(); body && body->activeInHierarchy())
-            if (auto* controller = body->get<PlayerMovement>()) return controller;
-        for (Object* object : world.objects())
-            if (object->activeInHierarchy())
-                if (auto* controller = object->get<PlayerMovement>()) return controller;
-        return nullptr;
-    }
+    static PlayerMovement* findController(const World& world) { return world.firstActive<PlayerMovement>(); }
 
     static void click(World& world, std::string_view name) {
         // Clicks land inside the frame, as the host's own input does.

@@ -83,6 +83,23 @@ TEST(Transform, PlacementThatIsNotFiniteIsRefusedAndReportedOnce) {
     EXPECT_EQ(world.logLines().size(), 1u);
 }
 
+TEST(Lookup, FirstActiveOfAClassSkipsHiddenAndGoneObjects) {
+    World world;
+    Object& hidden = world.create("hidden");
+    hidden.add<Probe>();
+    hidden.setActive(false);
+    Object& first = world.create("first");
+    Probe& firstProbe = first.add<Probe>();
+    Probe& secondProbe = world.create("second").add<Probe>();
+    EXPECT_EQ(world.firstActive<Probe>(), &firstProbe);
+    world.destroy(first);
+    EXPECT_EQ(world.firstActive<Probe>(), &secondProbe) << "gone at once";
+    world.runFrame(0.1f);  // frees the first: the world's list of probes lets go of it
+    EXPECT_EQ(world.firstActive<Probe>(), &secondProbe);
+    EXPECT_EQ(world.firstActive<Button>(), nullptr);
+    EXPECT_NE(world.firstActive<Behaviour>(), nullptr) << "a base class is found by asking each component";
+}
+
 TEST(Lookup, ByNameFindsActiveObjectsOnlyAndChildrenEvenHidden) {
     World world;
     Object& canvas = world.create("Canvas");
