@@ -55,8 +55,14 @@ void Transform::setLocalScale(const glm::vec3& scale) {
 }
 
 glm::mat4 Transform::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    // Translation x rotation x scale, built without multiplying by the zeros and ones of the three
+    // factors: the same figures, at a fraction of the cost (placements are read every physics step).
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    glm::mat4 local(1.f);
+    local[0] = glm::vec4(turn[0] * localScale_.x, 0.f);
+    local[1] = glm::vec4(turn[1] * localScale_.y, 0.f);
+    local[2] = glm::vec4(turn[2] * localScale_.z, 0.f);
+    local[3] = glm::vec4(localPosition_, 1.f);
     const Transform* parent = parentOf(owner_);
     return parent ? parent->worldMatrix() * local : local;
 }
