@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -44,17 +45,23 @@ protected:
         ASSERT_EQ(world().sceneName(), scene.empty() ? "MainMenu" : scene);
     }
 
-    World& world() { return session->world(); }
+    /// The open game; a test whose game did not open stops here (gtest reports the exception) instead
+    /// of reaching through a null session.
+    Session& game() {
+        if (!session) throw std::runtime_error("the game did not open: see the failure above");
+        return *session;
+    }
+    World& world() { return game().world(); }
     void frames(int count) {
         for (int i = 0; i < count; ++i)
-            session->frame(kDt);
+            game().frame(kDt);
     }
     void run(double seconds) { frames(static_cast<int>(seconds / kDt + 0.5)); }
     /// Runs until `done` holds; false after `limit` seconds without it.
     bool runUntil(const std::function<bool()>& done, double limit) {
         for (int i = 0; i < static_cast<int>(limit / kDt); ++i) {
             if (done()) return true;
-            session->frame(kDt);
+            game().frame(kDt);
         }
         return done();
     }
@@ -67,10 +74,10 @@ protected:
     }
     std::string text(std::string_view name) { return named(name)->get<TextLabel>()->text(); }
     bool shown(std::string_view name) { return named(name)->activeSelf(); }
-    int stored(std::string_view key, int fallback = -1) { return session->store().readInt(key, fallback); }
+    int stored(std::string_view key, int fallback = -1) { return game().store().readInt(key, fallback); }
     /// How many events of that kind the trace has counted.
     std::int64_t count(std::string_view event) {
-        const auto& counts = session->eventCounts();
+        const auto& counts = game().eventCounts();
         const auto found = counts.find(event);
         return found == counts.end() ? 0 : found->second;
     }
