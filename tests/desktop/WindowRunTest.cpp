@@ -175,10 +175,11 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
         // Keys ease the stick out over game time: held long enough that a slow, loaded machine's
         // frames still take it to the end.
         {"keys", "xdotool keydown Right; sleep 3; xdotool keyup Right"},
-        // The press rests on the knob for a moment before it moves, as a finger does: on the slow
-        // frames of a sanitizer build a press and a move could otherwise reach the HUD in one frame.
-        {"drag", "xdotool mousemove " + stickCentre +
-                     " mousedown 1; sleep 0.3; for step in 1 2 3 4 5; do xdotool mousemove_relative -- 30 0; "
+        // The press comes once the first slow frames are drawn and rests on the knob for a moment
+        // before it moves, as a finger does: on the slow frames of a sanitizer build a press and a move
+        // could otherwise reach the HUD in one frame, or the press land before the stick is there.
+        {"drag", "sleep 2; xdotool mousemove " + stickCentre +
+                     " mousedown 1; sleep 0.5; for step in 1 2 3 4 5; do xdotool mousemove_relative -- 30 0; "
                      "sleep 0.1; done; "
                      "sleep 1; xdotool mouseup 1"},
     };
