@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SideBySide.h"
 #include "bench/arena/ArenaPeerRun.h"
 #include "engine/core/Random.h"
 #include "engine/navigation/CrowdBaseline.h"
@@ -223,7 +223,6 @@ struct OurArena {
 // Both arenas in one run, frame for frame, so that machine load hits them alike. Each run is the peer's
 // length from the start: the walk-in, the crowding and the deaths are all in it.
 void BM_ArenaOverheadRatio(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const int enemies = static_cast<int>(state.range(0));
     auto ours = std::make_unique<OurArena>(enemies);
     auto bare = std::make_unique<BareArena>(enemies, enemies + 16);
@@ -231,8 +230,7 @@ void BM_ArenaOverheadRatio(benchmark::State& state) {
         state.SkipWithError("the arena could not be made");
         return;
     }
-    Clock::duration oursTime{};
-    Clock::duration bareTime{};
+    bench::SideBySide timer;
     long long bareHits = 0;
     long long bareDeaths = 0;
     int frames = 0;
@@ -246,19 +244,9 @@ void BM_ArenaOverheadRatio(benchmark::State& state) {
             frames = 1;
             state.ResumeTiming();
         }
-        const auto start = Clock::now();
-        ours->scene->frame();
-        const auto middle = Clock::now();
-        bare->frame();
-        oursTime += middle - start;
-        bareTime += Clock::now() - middle;
+        timer.frame([&] { ours->scene->frame(); }, [&] { bare->frame(); });
     }
-    const double oursMs = std::chrono::duration<double, std::milli>(oursTime).count();
-    const double bareMs = std::chrono::duration<double, std::milli>(bareTime).count();
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["our_frame_ms"] = oursMs / n;
-    state.counters["bare_frame_ms"] = bareMs / n;
-    state.counters["overhead_ratio"] = bareMs > 0.0 ? oursMs / bareMs : 0.0;
+    timer.report(state, "bare_frame_ms");
     state.counters["bare_hits"] = static_cast<double>(bareHits + bare->hits());
     state.counters["bare_deaths"] = static_cast<double>(bareDeaths + bare->deaths());
 }

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "bench/SideBySide.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
@@ -101,11 +101,9 @@ void BM_PhysicsStepBareBullet(benchmark::State& state) {
 
 // Both in the same run, frame for frame, so that machine load hits them alike.
 void BM_PhysicsOverheadRatio(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     auto ours = std::make_unique<OurScene>();
     auto bare = std::make_unique<BareScene>();
-    Clock::duration oursTime{};
-    Clock::duration bareTime{};
+    bench::SideBySide timer;
     int frames = 0;
     for (auto _ : state) {
         if (frames++ == kFramesPerDrop) {
@@ -115,19 +113,9 @@ void BM_PhysicsOverheadRatio(benchmark::State& state) {
             frames = 1;
             state.ResumeTiming();
         }
-        const auto start = Clock::now();
-        ours->frame();
-        const auto middle = Clock::now();
-        bare->frame();
-        oursTime += middle - start;
-        bareTime += Clock::now() - middle;
+        timer.frame([&] { ours->frame(); }, [&] { bare->frame(); });
     }
-    const double oursMs = std::chrono::duration<double, std::milli>(oursTime).count();
-    const double bareMs = std::chrono::duration<double, std::milli>(bareTime).count();
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["our_frame_ms"] = oursMs / n;
-    state.counters["bare_step_ms"] = bareMs / n;
-    state.counters["overhead_ratio"] = bareMs > 0.0 ? oursMs / bareMs : 0.0;
+    timer.report(state, "bare_step_ms");
 }
 
 BENCHMARK(BM_PhysicsFrameOurWorld)->Unit(benchmark::kMillisecond);
