@@ -37,6 +37,21 @@ class Look : public Component {
     Mesh shape() const;
     /// Half the extent of the mesh in the object's own axes, before the object's scale.
     glm::vec3 halfExtents() const;
+
+    /// For a moment (a hit) the look is shown mixed with `tint` (its alpha: how much): fully from game time
+    /// `from`, then fading out, gone `seconds` later. Only seen: the game never reads it, and a reload ends
+    /// it.
+    void flash(const Colour& tint, double from, float seconds);
+    /// `base` (the colour the look is drawn in) as shown at game time `now`.
+    Colour shown(const Colour& base, double now) const {
+        return now < flashFrom_ || now >= flashEnd_ ? base : flashed(base, now);
+    }
+
+private:
+    Colour flashed(const Colour& base, double now) const;
+
+    Colour flashColour_;
+    double flashFrom_ = 0, flashEnd_ = 0;
 };
 
 /// A directional light; the host lights the scene with the first live one.

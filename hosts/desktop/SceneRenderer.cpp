@@ -282,6 +282,7 @@ void SceneRenderer::collect(World& world) {
                 item.colour = material->colour;
                 if (!material->picture.empty()) item.texture = pictures_.find(material->picture).texture;
             }
+            item.colour = renderer->shown(item.colour, world.time());
             if (renderer->passableOpacity < 1.f) {
                 // Something the character may pass through shows it: see-through and paler.
                 const BoxCollider* collider = object->get<BoxCollider>();

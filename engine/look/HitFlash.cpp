@@ -1,0 +1,39 @@
+#include "engine/look/HitFlash.h"
+
+#include <algorithm>
+
+#include "engine/core/Contact.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/look/Look.h"
+#include "engine/look/LookEffects.h"
+
+namespace dash {
+
+void HitFlash::onCollisionEntry(const Contact& contact) {
+    if (contact.otherTag != tag || world().system<LookEffects>() == nullptr) return;
+    hits_.push_back(contact.other);
+}
+
+void HitFlash::onLateFrame() {
+    if (hits_.empty()) return;
+    const double now = world().time();
+    bool hurt = false;
+    for (const ObjectRef& hit : hits_)
+        if (Object* other = hit.get()) {
+            flashAll(*other, now);
+            hurt = true;
+        }
+    hits_.clear();
+    if (hurt) flashAll(object(), now);
+}
+
+void HitFlash::flashAll(Object& root, double now) const {
+    const Colour mixed{colour.r, colour.g, colour.b, std::clamp(strength, 0.f, 1.f)};
+    for (const auto& component : root.components())
+        if (auto* look = dynamic_cast<Look*>(component.get())) look->flash(mixed, now, seconds);
+    for (Object* child : root.children())
+        flashAll(*child, now);
+}
+
+}  // namespace dash
