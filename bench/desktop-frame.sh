@@ -1,17 +1,20 @@
 #!/bin/sh
-# Frame time of the runner in the window host under Xvfb, Mesa's llvmpipe limited to two cores
-# (taskset -c 0,1 and LP_NUM_THREADS=2), vsync off, steered from side to side so that the run is a
-# played one: pickups, crashes, restarts and the advertisement after the fourth crash.
+# Frame time of a played scene in the window host under Xvfb, Mesa's llvmpipe limited to two cores
+# (taskset -c 0,1 and LP_NUM_THREADS=2), vsync off. The runner is steered from side to side so that
+# the run is a played one: pickups, crashes, restarts and the advertisement after the fourth crash;
+# the arena is played by the bot, so that enemies crowd the screen, die and are fired at.
 # Two passes: every frame timed as a player's (median, 99th percentile, worst), then a shorter one with
 # every frame split to show the share of the simulation, our renderer and the UI.
-#   bench/desktop-frame.sh [--size WxH] [--seconds S] [BINARY]
-#   (defaults: 450x800, 40 seconds of play, build/release/dashfield)
+#   bench/desktop-frame.sh [--scene Runner|Arena] [--size WxH] [--seconds S] [BINARY]
+#   (defaults: the runner, 450x800, 40 seconds of play, build/release/dashfield)
 set -eu
+scene=Runner
 size=450x800
 seconds=40
 binary=build/release/dashfield
 while [ $# -gt 0 ]; do
   case "$1" in
+    --scene) scene=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     -*) echo "desktop-frame: unknown option $1" >&2; exit 2 ;;
@@ -41,8 +44,12 @@ run() {
   rm -rf "$scratch/data"
   DASH_PROFILE=$1 DASH_VSYNC=0 LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
     taskset -c 0,1 xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" \
-    "$binary" --scene Runner --size "$size" --data-dir "$scratch/data" --input "$scratch/input.txt" \
-    --seconds "$2" | grep '^profile'
+    "$binary" --scene "$scene" --size "$size" --data-dir "$scratch/data" $player --seconds "$2" |
+    grep '^profile'
 }
+case "$scene" in
+  Runner) player="--input $scratch/input.txt" ;;
+  *) player=--bot ;;
+esac
 run 1 "$seconds"
 run split $(( seconds / 3 > 5 ? seconds / 3 : 5 ))

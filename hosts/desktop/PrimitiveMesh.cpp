@@ -9,9 +9,6 @@ namespace dash {
 
 namespace {
 
-constexpr int kSegments = 32;
-constexpr int kRings = 16;
-
 void addQuad(MeshData& mesh, std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
     mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
 }
@@ -53,11 +50,11 @@ MeshData box() {
     return mesh;
 }
 
-// Rings from the top down, each a loop of kSegments + 1 corners (the seam is doubled for the picture).
-void connectRings(MeshData& mesh, std::uint16_t first, int rings) {
-    const int stride = kSegments + 1;
+// Rings from the top down, each a loop of `segments` + 1 corners (the seam is doubled for the picture).
+void connectRings(MeshData& mesh, std::uint16_t first, int rings, int segments) {
+    const int stride = segments + 1;
     for (int r = 0; r + 1 < rings; ++r)
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             const auto at = [&](int ring, int segment) {
                 return static_cast<std::uint16_t>(first + ring * stride + segment);
             };
@@ -67,10 +64,10 @@ void connectRings(MeshData& mesh, std::uint16_t first, int rings) {
 
 // A sphere (halfLength 0, capHeight 0.5) or a capsule: two round ends of height `capHeight` (in y)
 // joined by a straight part of 2 * halfLength, all of radius 0.5 in x and z.
-MeshData roundShape(float halfLength, float capHeight) {
+MeshData roundShape(float halfLength, float capHeight, int segments) {
     MeshData mesh;
     const float pi = glm::pi<float>();
-    const int half = kRings / 2;
+    const int half = std::max(segments / 4, 1);
     int rings = 0;
     for (int hemisphere = 0; hemisphere < 2; ++hemisphere) {
         for (int r = 0; r <= half; ++r) {
@@ -78,24 +75,24 @@ MeshData roundShape(float halfLength, float capHeight) {
             const float centreY = halfLength == 0.f ? 0.f : (hemisphere == 0 ? halfLength : -halfLength);
             const float ringRadius = 0.5f * std::sin(theta);
             const float y = centreY + capHeight * std::cos(theta);
-            for (int s = 0; s <= kSegments; ++s) {
-                const float phi = 2.f * pi * static_cast<float>(s) / kSegments;
+            for (int s = 0; s <= segments; ++s) {
+                const float phi = 2.f * pi * static_cast<float>(s) / static_cast<float>(segments);
                 const glm::vec3 p{ringRadius * std::cos(phi), y, ringRadius * std::sin(phi)};
                 // The gradient of the end's ellipsoid; the renderer's normal matrix takes it to the world.
                 glm::vec3 n{p.x / 0.25f, (y - centreY) / (capHeight * capHeight), p.z / 0.25f};
                 if (glm::length(n) < 1e-6f) n = {0.f, hemisphere == 0 ? 1.f : -1.f, 0.f};
                 const float v = 0.5f - p.y;
-                addVertex(mesh, p, n, {static_cast<float>(s) / kSegments, v});
+                addVertex(mesh, p, n, {static_cast<float>(s) / static_cast<float>(segments), v});
             }
             ++rings;
         }
         // A sphere's equator is shared: skip the second copy.
         if (halfLength == 0.f && hemisphere == 0) {
-            mesh.vertices.resize(mesh.vertices.size() - (kSegments + 1));
+            mesh.vertices.resize(mesh.vertices.size() - static_cast<std::size_t>(segments + 1));
             --rings;
         }
     }
-    connectRings(mesh, 0, rings);
+    connectRings(mesh, 0, rings, segments);
     // Triangles that collapse at the poles draw nothing: drop them.
     MeshData kept{mesh.vertices, {}};
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
@@ -109,30 +106,30 @@ MeshData roundShape(float halfLength, float capHeight) {
     return kept;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
     MeshData mesh;
     const float pi = glm::pi<float>();
+    const auto around = [&](int s) { return static_cast<float>(s) / static_cast<float>(segments); };
     for (int r = 0; r < 2; ++r) {
         const float y = r == 0 ? 0.5f : -0.5f;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float phi = 2.f * pi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float phi = 2.f * pi * around(s);
             const glm::vec3 p{0.5f * std::cos(phi), y, 0.5f * std::sin(phi)};
-            addVertex(mesh, p, {p.x, 0.f, p.z},
-                      {static_cast<float>(s) / kSegments, static_cast<float>(1 - r)});
+            addVertex(mesh, p, {p.x, 0.f, p.z}, {around(s), static_cast<float>(1 - r)});
         }
     }
-    connectRings(mesh, 0, 2);
+    connectRings(mesh, 0, 2, segments);
     for (int cap = 0; cap < 2; ++cap) {
         const float y = cap == 0 ? 0.5f : -0.5f;
         const glm::vec3 n{0.f, y * 2.f, 0.f};
         const auto centre = addVertex(mesh, {0.f, y, 0.f}, n, {0.5f, 0.5f});
         const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
-        for (int s = 0; s <= kSegments; ++s) {
-            const float phi = 2.f * pi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float phi = 2.f * pi * around(s);
             const glm::vec2 c{std::cos(phi), std::sin(phi)};
             addVertex(mesh, {0.5f * c.x, y, 0.5f * c.y}, n, glm::vec2(0.5f) + c * 0.5f);
         }
-        for (int s = 0; s < kSegments; ++s)
+        for (int s = 0; s < segments; ++s)
             mesh.indices.insert(mesh.indices.end(), {centre, static_cast<std::uint16_t>(first + s),
                                                      static_cast<std::uint16_t>(first + s + 1)});
     }
@@ -152,24 +149,25 @@ MeshData plane() {
 
 }  // namespace
 
-MeshData buildPrimitive(Mesh shape, float capsuleHeightToWidth) {
+MeshData buildPrimitive(Mesh shape, float capsuleHeightToWidth, int segments) {
     MeshData mesh;
+    segments = std::clamp(segments, 4, kMostSegments);
     switch (shape) {
         case Mesh::Box:
             mesh = box();
             break;
         case Mesh::Sphere:
-            mesh = roundShape(0.f, 0.5f);
+            mesh = roundShape(0.f, 0.5f, segments);
             break;
         case Mesh::Cylinder:
-            mesh = cylinder();
+            mesh = cylinder(segments);
             break;
         case Mesh::Capsule: {
             // Each end is as high as half the width once the object's scale is applied.
             const float ratio =
                 std::isfinite(capsuleHeightToWidth) ? std::max(capsuleHeightToWidth, 1.f) : 2.f;
             const float capHeight = 0.5f / ratio;
-            mesh = roundShape(std::max(0.5f - capHeight, 1e-4f), capHeight);
+            mesh = roundShape(std::max(0.5f - capHeight, 1e-4f), capHeight, segments);
             break;
         }
         case Mesh::Plane:

@@ -23,8 +23,13 @@ struct MeshData {
     std::vector<std::uint16_t> indices;
 };
 
+/// The most corners around a round shape: enough for a smooth outline and shine close up.
+constexpr int kMostSegments = 32;
+
 /// A primitive in the unit cube centred on the origin (a plane: the unit square at y = 0, facing up).
 /// `capsuleHeightToWidth` is the capsule's drawn height over its width: its ends stay round once scaled.
-MeshData buildPrimitive(Mesh shape, float capsuleHeightToWidth = 2.f);
+/// Round shapes have `segments` corners around (4 to kMostSegments) and a quarter as many rings from
+/// the equator to each pole: fewer for what is small on the screen.
+MeshData buildPrimitive(Mesh shape, float capsuleHeightToWidth = 2.f, int segments = kMostSegments);
 
 }  // namespace dash

@@ -32,8 +32,8 @@ constexpr float kShadowStrength = 0.42f;
 // Lighting is worked out per corner: a software rasterizer (and a phone's GPU) pays for every pixel,
 // and a directional light on flat faces gives the same colour across the face anyway. Round shapes
 // have corners enough for their shine.
-// Three programs from one source: plain, with a picture (PICTURED) and with painted lines (PAINTED):
-// each leaves the rasterizer only the values it needs to carry to each pixel.
+// Two programs from one source, plain and with a picture (PICTURED): each leaves the rasterizer only
+// the values it needs to carry to each pixel.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -58,10 +58,6 @@ out vec2 vUv;
 #else
 out vec3 vColour;
 #endif
-#ifdef PAINTED
-out vec3 vPaint;
-out vec3 vPaintLight;
-#endif
 out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -82,11 +78,6 @@ void main() {
 #else
     vColour = uColour.rgb * light + shine;
 #endif
-#ifdef PAINTED
-    // Where on the top face (x across, y along, in the box's own units), and whether this is the top.
-    vPaint = vec3(aPosition.x, aPosition.z, step(0.5, aNormal.y));
-    vPaintLight = light;
-#endif
     // Depth along the view is linear across a face, so it interpolates exactly even on the long track.
     vFog = (dot(world.xyz - uCameraPosition, uCameraForward) - uFogRange.x) / (uFogRange.y - uFogRange.x);
     gl_Position = uViewProjection * world;
@@ -103,15 +94,6 @@ uniform sampler2D uPicture;
 #else
 in vec3 vColour;
 #endif
-#ifdef PAINTED
-in vec3 vPaint;
-in vec3 vPaintLight;
-uniform highp vec2 uPaintSize;
-uniform vec4 uLineColour;
-uniform vec4 uStripeColour;
-uniform highp vec4 uLines;
-uniform highp vec2 uStripes;
-#endif
 in float vFog;
 uniform highp vec4 uColour;
 uniform vec3 uFogColour;
@@ -124,22 +106,6 @@ void main() {
 #else
     vec3 colour = vColour;
     float alpha = uColour.a;
-#endif
-#ifdef PAINTED
-    if (vPaint.z > 0.5) {
-        // uLines: lanes, line width, dash length, dash every; uStripes: every, width.
-        highp vec2 at = vPaint.xy * uPaintSize;
-        float lane = uPaintSize.x / uLines.x;
-        float across = (at.x + uPaintSize.x * 0.5) / lane;
-        float fromLine = abs(across - floor(across + 0.5)) * lane;
-        float inside = step(0.5, across) * step(across, uLines.x - 0.5);
-        float dash = step(fract(at.y / uLines.w), uLines.z / uLines.w);
-        float soft = max(fwidth(at.x), 0.001);
-        float line = (1.0 - smoothstep(uLines.y * 0.5 - soft, uLines.y * 0.5 + soft, fromLine)) * dash * inside;
-        float stripe = uStripes.x > 0.0 ? step(fract(at.y / uStripes.x), uStripes.y / uStripes.x) : 0.0;
-        colour = mix(colour, uStripeColour.rgb * vPaintLight, stripe * uStripeColour.a);
-        colour = mix(colour, uLineColour.rgb * vPaintLight, line * uLineColour.a);
-    }
 #endif
     float fog = clamp(vFog, 0.0, 1.0);
     fragColour = vec4(mix(colour, uFogColour, fog * fog), alpha);
@@ -170,7 +136,7 @@ void main() {
 
 // The sky behind everything, drawn only where nothing else was (at the far plane): bands across the
 // screen, each corner coloured by how high it looks, from a pale horizon that the fog fades into
-// to the camera's colour and deeper above.
+// (and everything below it) to the camera's colour and deeper above.
 constexpr int kSkyBands = 24;
 constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
@@ -230,25 +196,17 @@ bool SceneRenderer::buildLit(Lit& lit, const char* name, const std::string& defi
     lit.colour = lit.program.uniform("uColour");
     lit.curved = lit.program.uniform("uCurved");
     lit.tiles = lit.program.uniform("uTiles");
-    lit.paintSize = lit.program.uniform("uPaintSize");
-    lit.lineColour = lit.program.uniform("uLineColour");
-    lit.stripeColour = lit.program.uniform("uStripeColour");
-    lit.lines = lit.program.uniform("uLines");
-    lit.stripes = lit.program.uniform("uStripes");
     return true;
 }
 
 bool SceneRenderer::init(std::string& error) {
     if (!buildLit(plain_, "lit", "", error) ||
-        !buildLit(pictured_, "lit with picture", "#define PICTURED 1\n", error) ||
-        !buildLit(painted_, "lit with painted lines", "#define PAINTED 1\n", error))
+        !buildLit(pictured_, "lit with picture", "#define PICTURED 1\n", error))
         return false;
     if (!shadow_.build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!flat_.init(error)) return false;
     glGenVertexArrays(1, &skyArray_);
-    for (Mesh shape : {Mesh::Box, Mesh::Sphere, Mesh::Cylinder, Mesh::Plane})
-        meshes_.emplace(shape, GpuMesh(buildPrimitive(shape)));
 
     glGenVertexArrays(1, &shadowArray_);
     glBindVertexArray(shadowArray_);
@@ -326,6 +284,14 @@ void SceneRenderer::collectBursts(World& world) {
     }
 }
 
+int SceneRenderer::detailFor(Mesh shape, float radiusPixels) {
+    if (shape == Mesh::Box || shape == Mesh::Plane) return 0;
+    // A corner every five to ten pixels of outline: round to the eye, and no more corners than that.
+    if (radiusPixels > 48.f) return kMostSegments;
+    if (radiusPixels > 14.f) return kMostSegments / 2;
+    return kMostSegments / 4;
+}
+
 bool SceneRenderer::visible(const Frame& frame, const Item& item) {
     // The box's corner farthest along each plane's normal: if even that is outside, all of it is.
     for (const glm::vec4& plane : frame.planes) {
@@ -337,12 +303,17 @@ bool SceneRenderer::visible(const Frame& frame, const Item& item) {
 }
 
 const GpuMesh& SceneRenderer::meshFor(const Item& item) {
-    if (item.shape != Mesh::Capsule) return meshes_.at(item.shape);
     // Capsules come in a few proportions; each keeps its ends round once scaled.
-    const int key = static_cast<int>(std::lround(std::clamp(item.capsuleRatio, 1.f, 8.f) * 10.f));
-    auto found = capsules_.find(key);
-    if (found == capsules_.end())
-        found = capsules_.emplace(key, GpuMesh(buildPrimitive(Mesh::Capsule, static_cast<float>(key) / 10.f)))
+    const int proportion =
+        item.shape != Mesh::Capsule
+            ? 0
+            : static_cast<int>(std::lround(std::clamp(item.capsuleRatio, 1.f, 8.f) * 10.f));
+    const MeshKey key{item.shape, proportion, item.segments};
+    auto found = meshes_.find(key);
+    if (found == meshes_.end())
+        found = meshes_
+                    .emplace(key, GpuMesh(buildPrimitive(item.shape, static_cast<float>(proportion) / 10.f,
+                                                         item.segments)))
                     .first;
     return found->second;
 }
@@ -359,12 +330,26 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     Frame frame;
     frame.sky = rgb(background);
     frame.horizon = glm::mix(frame.sky, glm::vec3(1.f), 0.45f);
-    // Below the horizon the sky is all one colour: the clear gives it, the sky bands only what is above.
-    const bool sky = camera && !camera->plainBackground;
-    const glm::vec3 clearColour = sky ? frame.horizon : frame.sky;
-    glClearColor(clearColour.r, clearColour.g, clearColour.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera == nullptr || width <= 0 || height <= 0) return;
+    if (camera == nullptr || width <= 0 || height <= 0) {
+        glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        depthKept_ = false;
+        return;
+    }
+    // A software rasterizer clears by writing every pixel, twice (colour and depth) for a full frame.
+    // Instead the sky is drawn behind everything and writes the far depth wherever it shows, and each
+    // frame uses the other half of the depth range, looking the other way: whatever the last frame
+    // left is farther than all this frame draws. Only a buffer of unknown content is cleared.
+    frame.nearLow = !lastNearLow_;
+    lastNearLow_ = frame.nearLow;
+    glDepthRange(frame.nearLow ? 0.0 : 1.0, 0.5);
+    if (!depthKept_ || width != keptWidth_ || height != keptHeight_) {
+        glClearDepth(frame.nearLow ? 1.0 : 0.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        keptWidth_ = width;
+        keptHeight_ = height;
+        depthKept_ = true;
+    }
 
     glm::vec3 eyeAt{0.f};
     glm::quat turn{1.f, 0.f, 0.f, 0.f};
@@ -392,11 +377,18 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     frame.toLight = -rays;
     frame.lightColour = light ? rgb(light->colour) * std::clamp(light->intensity, 0.f, 4.f) : glm::vec3(1.f);
 
+    // How many pixels a unit spans at a distance of one unit: what is small on the screen gets a round
+    // shape of fewer corners. A software rasterizer sets up every triangle, and a far tree of a
+    // thousand triangles a few pixels wide costs more than a near wall.
+    const float pixelsPerUnit = static_cast<float>(height) * 0.5f / std::tan(fov * 0.5f);
     std::vector<const Item*> opaque, clear;
     for (Item& item : items_) {
         if (!visible(frame, item)) continue;
         const glm::vec3 inside = glm::clamp(frame.eye, item.centre - item.extent, item.centre + item.extent);
         item.nearest = glm::length(inside - frame.eye);
+        const float radius = std::max({item.extent.x, item.extent.y, item.extent.z}) * pixelsPerUnit /
+                             std::max(item.nearest, kNear);
+        item.segments = detailFor(item.shape, radius);
         (item.colour.a < 0.999f ? clear : opaque).push_back(&item);
     }
     // Near things first, so that the rasterizer skips what they hide; plain objects before pictured
@@ -408,14 +400,14 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
                           [](const Item* item) { return item->paint == nullptr; });
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(frame.nearLow ? GL_LEQUAL : GL_GEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawItems(opaque, frame);
+    drawSky(frame, camera->plainBackground);
 
     glDepthMask(GL_FALSE);
-    if (sky) drawSky(frame);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawShadows(frame, rays);
@@ -427,6 +419,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     flat_.draw(world, frame.viewProjection, frame.eye);
 
     glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -456,7 +449,7 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const Frame
         const glm::mat3 axes(item->model);
         const float determinant = glm::determinant(axes);
         if (std::abs(determinant) < 1e-12f) continue;
-        Lit& lit = item->texture != 0 ? pictured_ : item->paint ? painted_ : plain_;
+        Lit& lit = item->texture != 0 ? pictured_ : plain_;
         if (&lit != current) {
             useLit(lit, frame);
             current = &lit;
@@ -466,19 +459,10 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const Frame
         const glm::mat3 normalMatrix = glm::inverseTranspose(axes);
         glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item->model));
         glUniformMatrix3fv(lit.normal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(lit.colour, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
         glUniform1f(lit.curved, item->shape == Mesh::Box || item->shape == Mesh::Plane ? 0.f : 1.f);
         glUniform2f(lit.tiles, item->tiles.x, item->tiles.y);
-        if (const TrackPaint* paint = item->paint) {
-            glUniform2f(lit.paintSize, glm::length(axes[0]), glm::length(axes[2]));
-            glUniform4f(lit.lineColour, paint->lineColour.r, paint->lineColour.g, paint->lineColour.b,
-                        paint->lineColour.a);
-            glUniform4f(lit.stripeColour, paint->stripeColour.r, paint->stripeColour.g, paint->stripeColour.b,
-                        paint->stripeColour.a);
-            glUniform4f(lit.lines, static_cast<float>(std::max(paint->lanes, 1)), paint->lineWidth,
-                        paint->dashLength, std::max(paint->dashEvery, 0.01f));
-            glUniform2f(lit.stripes, std::max(paint->stripeEvery, 0.f), paint->stripeWidth);
-        }
+        if (item->paint) drawPaint(lit, *item, frame, glm::vec2(glm::length(axes[0]), glm::length(axes[2])));
+        glUniform4f(lit.colour, item->colour.r, item->colour.g, item->colour.b, item->colour.a);
         if (item->texture != 0 && item->texture != boundTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, item->texture);
@@ -493,35 +477,53 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const Frame
     glFrontFace(GL_CCW);
 }
 
-void SceneRenderer::drawSky(const Frame& frame) {
-    const glm::mat4 inverse = glm::inverse(frame.viewProjection);
-    // How high a corner of the screen looks, as the sky's vertex program works it out.
-    const auto elevation = [&](float x, float y) {
-        const glm::vec4 far = inverse * glm::vec4(x, y, 1.f, 1.f);
-        return glm::normalize(glm::vec3(far) / far.w - frame.eye).y;
+void SceneRenderer::drawPaint(const Lit& lit, const Item& item, const Frame& frame, glm::vec2 faceSize) {
+    const PaintedLines& lines = paintedLines(*item.paint, faceSize);
+    // The lines are drawn first and pulled towards the eye, so the face under them is never shaded.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(frame.towardsEye() * 1.f, frame.towardsEye() * 2.f);
+    const auto over = [&](const Colour& paint) {
+        const Colour& face = item.colour;
+        const float a = std::clamp(paint.a, 0.f, 1.f);
+        glUniform4f(lit.colour, face.r + (paint.r - face.r) * a, face.g + (paint.g - face.g) * a,
+                    face.b + (paint.b - face.b) * a, face.a);
     };
-    int first = kSkyBands + 1, last = -1;
-    for (int row = 0; row <= kSkyBands; ++row) {
-        const float y = static_cast<float>(row) / kSkyBands * 2.f - 1.f;
-        if (std::max(elevation(-1.f, y), elevation(1.f, y)) > 0.f) {
-            first = std::min(first, row);
-            last = std::max(last, row);
-        }
-    }
-    if (last < 0) return;
-    // The band just below the first row that sees sky blends it into the horizon.
-    first = std::max(first - 1, 0);
-    if (last == first) return;
+    over(item.paint->lineColour);
+    lines.dashes.draw();
+    over(item.paint->stripeColour);
+    lines.stripes.draw();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+const SceneRenderer::PaintedLines& SceneRenderer::paintedLines(const TrackPaint& paint, glm::vec2 faceSize) {
+    // What the quads are built from; colours are the draw's, except whether a part shows at all.
+    const std::array<float, 10> key{faceSize.x,          faceSize.y,        static_cast<float>(paint.lanes),
+                                    paint.lineWidth,     paint.dashLength,  paint.dashEvery,
+                                    paint.stripeEvery,   paint.stripeWidth, paint.lineColour.a,
+                                    paint.stripeColour.a};
+    for (const PaintedLines& lines : paintedLines_)
+        if (lines.key == key) return lines;
+    // A scene holds a track or two; a face that changes its size every frame must not pile up meshes.
+    if (paintedLines_.size() >= 8) paintedLines_.clear();
+    TrackPaintMesh mesh = buildTrackPaintMesh(paint, faceSize);
+    paintedLines_.push_back({key, GpuMesh(mesh.dashes), GpuMesh(mesh.stripes)});
+    return paintedLines_.back();
+}
+
+void SceneRenderer::drawSky(const Frame& frame, bool plain) {
+    // Every pixel nothing covers: bands across the screen, each corner coloured by how high it looks.
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id());
-    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(frame.viewProjection)));
     setVec3(sky_.uniform("uCameraPosition"), frame.eye);
-    setVec3(sky_.uniform("uHorizon"), frame.horizon);
+    // A plain background is the camera's colour exactly, from the horizon up.
+    setVec3(sky_.uniform("uHorizon"), plain ? frame.sky : frame.horizon);
     setVec3(sky_.uniform("uSky"), frame.sky);
-    setVec3(sky_.uniform("uZenith"), frame.sky * glm::vec3(0.62f, 0.72f, 0.9f));
+    setVec3(sky_.uniform("uZenith"), plain ? frame.sky : frame.sky * glm::vec3(0.62f, 0.72f, 0.9f));
     glUniform1f(sky_.uniform("uBands"), static_cast<float>(kSkyBands));
     glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 2 * first, 2 * (last - first + 1));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyBands + 1));
     glEnable(GL_CULL_FACE);
 }
 
@@ -574,7 +576,7 @@ void SceneRenderer::drawShadows(const Frame& frame, const glm::vec3& lightRays) 
                  shadowVertices_.data(), GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.f, -1.f);
+    glPolygonOffset(frame.towardsEye() * 1.f, frame.towardsEye() * 3.f);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices_.size() / 6));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);

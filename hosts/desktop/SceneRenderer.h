@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Colour.h"
@@ -13,6 +15,7 @@
 #include "hosts/desktop/FlatRenderer.h"
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
+#include "hosts/desktop/TrackPaintMesh.h"
 
 namespace dash {
 
@@ -52,6 +55,8 @@ private:
         glm::vec3 centre{0.f};
         glm::vec3 extent{0.f};
         float capsuleRatio = 2.f;
+        // Corners around a round shape, for its size on the screen (0: not round).
+        int segments = kMostSegments;
         glm::vec2 tiles{1.f};
         const TrackPaint* paint = nullptr;
         // Distance from the eye to the nearest point of the object's box: the order opaque things go in.
@@ -62,7 +67,12 @@ private:
     struct Lit {
         ShaderProgram program;
         GLint model = -1, normal = -1, colour = -1, curved = -1, tiles = -1;
-        GLint paintSize = -1, lineColour = -1, stripeColour = -1, lines = -1, stripes = -1;
+    };
+    // A track's painted lines, uploaded once for the paint and face size they were built for.
+    struct PaintedLines {
+        std::array<float, 10> key{};
+        GpuMesh dashes;
+        GpuMesh stripes;
     };
     // What every object of a frame is lit and seen with.
     struct Frame {
@@ -71,15 +81,22 @@ private:
         glm::vec3 sky{1.f}, horizon{1.f};
         // The six planes that bound what the camera sees (inside: dot(plane, point) >= 0).
         glm::vec4 planes[6];
+        // Which half of the depth range this frame draws in: [0, 0.5] near to far, or [1, 0.5].
+        bool nearLow = true;
+        // The sign of a depth offset that brings a surface towards the eye.
+        float towardsEye() const { return nearLow ? -1.f : 1.f; }
     };
 
     bool buildLit(Lit& lit, const char* name, const std::string& define, std::string& error);
     void collect(World& world);
     void collectBursts(World& world);
     static bool visible(const Frame& frame, const Item& item);
+    static int detailFor(Mesh shape, float radiusPixels);
     void useLit(Lit& lit, const Frame& frame);
     void drawItems(const std::vector<const Item*>& items, const Frame& frame);
-    void drawSky(const Frame& frame);
+    void drawPaint(const Lit& lit, const Item& item, const Frame& frame, glm::vec2 faceSize);
+    const PaintedLines& paintedLines(const TrackPaint& paint, glm::vec2 faceSize);
+    void drawSky(const Frame& frame, bool plain);
     void drawShadows(const Frame& frame, const glm::vec3& lightRays);
     const GpuMesh& meshFor(const Item& item);
 
@@ -90,16 +107,21 @@ private:
     FlatRenderer flat_;
     Lit plain_;
     Lit pictured_;
-    Lit painted_;
     ShaderProgram shadow_;
     ShaderProgram sky_;
     GLuint skyArray_ = 0;
-    std::map<Mesh, GpuMesh> meshes_;
-    std::map<int, GpuMesh> capsules_;
+    // Primitives by shape, capsule proportion (ten times height over width; 0 for the others) and corners.
+    using MeshKey = std::tuple<Mesh, int, int>;
+    std::map<MeshKey, GpuMesh> meshes_;
+    std::vector<PaintedLines> paintedLines_;
     GLuint shadowArray_ = 0;
     GLuint shadowBuffer_ = 0;
     std::vector<Item> items_;
     std::vector<float> shadowVertices_;
+    // The depth buffer as the last frame left it: which half it drew in, and whether it can be trusted.
+    bool lastNearLow_ = false;
+    bool depthKept_ = false;
+    int keptWidth_ = 0, keptHeight_ = 0;
     int drawnMeshes_ = 0;
     int drawnShadows_ = 0;
 };

@@ -230,13 +230,16 @@ void UiPainter::drawButton(ImDrawList& list, const Entry& entry) const {
     const float alpha = std::clamp(button.colour.a, 0.f, 1.f);
     const float depth = 5.f * scale_ - sink;
     if (alpha > 0.05f) {
-        // The button's side, seen below it: it stands up from the screen (and sinks when pressed).
-        list.AddRectFilled({min.x, min.y + depth}, {max.x, max.y + depth}, shade(body, 0.55f), rounding);
-        list.AddRectFilled(min, max, body, rounding);
-        list.AddRectFilled({min.x + 3.f * scale_, min.y + 2.f * scale_},
-                           {max.x - 3.f * scale_, min.y + height * 0.45f},
-                           IM_COL32(255, 255, 255, static_cast<int>(38.f * alpha)), rounding * 0.8f,
+        // Every layer costs its whole area in pixels, and buttons are the largest things on the screen:
+        // the side, the lit upper face and the face below it are laid side by side, not stacked.
+        // The side shows below the face: it stands up from the screen (and sinks when pressed).
+        const float split = std::clamp(min.y + height * 0.45f, min.y + rounding, max.y - rounding);
+        if (depth > 0.f)
+            list.AddRectFilled({min.x, max.y - rounding}, {max.x, max.y + depth}, shade(body, 0.55f),
+                               rounding, ImDrawFlags_RoundCornersBottom);
+        list.AddRectFilled(min, {max.x, split}, towardsWhite(body, 0.15f), rounding,
                            ImDrawFlags_RoundCornersTop);
+        list.AddRectFilled({min.x, split}, max, body, rounding, ImDrawFlags_RoundCornersBottom);
         list.AddRect(min, max, IM_COL32(255, 255, 255, static_cast<int>(70.f * alpha)), rounding, 0,
                      1.5f * scale_);
     }
