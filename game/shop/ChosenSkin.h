@@ -9,7 +9,7 @@ class Behaviour;
 
 /// The skin a reader wears: the stored "MaterialNumber", or skin 0 when the store holds a number
 /// outside the catalogue (the game never writes one, a damaged or edited store can), which the
-/// reader's object says once in the log.
+/// first reader of the session says in the log.
 int wornSkin(const Behaviour& reader);
 
 /// The material of a skin in a skin material array; empty (the renderer's own colour) when the

@@ -240,12 +240,12 @@ TEST_F(ShopGame, TheShortOfCoinsPanelClosesWithItsControl) {
 }
 
 TEST_F(ShopGame, AStoredNumberThatIsNoSkinWearsTheFreeSkinAndSaysSoOnce) {
-    for (const char* scene : {"Shop", "Runner"})
+    for (const auto& [scene, body] : {std::pair{"Shop", "ShopCharacter"}, std::pair{"Runner", "Player"},
+                                      std::pair{"MainMenu", "MenuHero"}})
         for (int chosen : {21, -1}) {
             SCOPED_TRACE(std::string(scene) + " " + std::to_string(chosen));
             open({.chosen = chosen}, scene);
             frames(3);
-            const char* body = std::string(scene) == "Shop" ? "ShopCharacter" : "Player";
             EXPECT_EQ(named(body).get<Look>()->material, "Skin0");
             const auto& lines = world().logLines();
             EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -256,8 +256,9 @@ TEST_F(ShopGame, AStoredNumberThatIsNoSkinWearsTheFreeSkinAndSaysSoOnce) {
         }
 }
 
-TEST_F(ShopGame, BothPlayCharactersWearTheChosenSkin) {
-    for (const auto& [scene, body] : {std::pair{"Runner", "Player"}, std::pair{"Arena", "MainCharacter"}}) {
+TEST_F(ShopGame, EveryCharacterWearsTheChosenSkin) {
+    for (const auto& [scene, body] : {std::pair{"Runner", "Player"}, std::pair{"Arena", "MainCharacter"},
+                                      std::pair{"MainMenu", "MenuHero"}}) {
         SCOPED_TRACE(scene);
         open({.chosen = 17}, scene);
         Object& character = named(body);
