@@ -127,6 +127,7 @@ void SimulatedAds::startLoad(Placement& each) {
 
 void SimulatedAds::endShow(AdResult result) {
     const std::string name = showing_->placement;
+    lastEnded_ = EndedAd{name, showing_->rewarded, result, now()};
     showing_.reset();
     if (Placement* found = placement(name)) {
         if (fill_)

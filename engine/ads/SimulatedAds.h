@@ -22,6 +22,15 @@ struct ShowingAd {
     bool rewarded = false;
 };
 
+/// How the last advertisement on screen ended, for a host that answers it (a reward to name).
+struct EndedAd {
+    std::string placement;
+    bool rewarded = false;
+    AdResult result = AdResult::Failed;
+    /// Real time (World::unscaledTime) of the end.
+    double at = 0;
+};
+
 /// An advertising service without a network: the placements "video" and "rewardedVideo" load in a
 /// few real seconds, a show lasts a few real seconds of real time while the game's frame waits
 /// (World::suspended), and every callback reaches the listeners in the advertising phase of a frame.
@@ -54,6 +63,8 @@ public:
     void closeEarly() { finishCurrent(AdResult::Skipped); }
     /// The advertisement on screen, or nullptr.
     const ShowingAd* showing() const { return showing_ ? &*showing_ : nullptr; }
+    /// The last advertisement that left the screen, or nullptr before the first.
+    const EndedAd* lastEnded() const { return lastEnded_ ? &*lastEnded_ : nullptr; }
     /// Load and show durations in real seconds (tools and tests shorten them).
     void setTimings(float loadSeconds, float showSeconds);
 
@@ -97,6 +108,7 @@ private:
     std::vector<Listener> listeners_;
     std::vector<Callback> queue_;
     std::optional<ShowingAd> showing_;
+    std::optional<EndedAd> lastEnded_;
     double showEndsAt_ = 0;
     float loadSeconds_ = kLoadSeconds;
     float showSeconds_ = kShowSeconds;

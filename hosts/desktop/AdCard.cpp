@@ -13,11 +13,38 @@
 
 namespace dash {
 
+namespace {
+
+constexpr float kRewardNoticeSeconds = 1.8f;
+
+// A rewarded video watched to its end: the coins jump while the scene starts again, so the player is
+// told why, for a moment, over the HUD (text only: no layer over the screen).
+void drawRewardNotice(const World& world, const SimulatedAds& ads, const UiFonts& fonts) {
+    const EndedAd* ended = ads.lastEnded();
+    if (ended == nullptr || !ended->rewarded || ended->result != AdResult::Finished) return;
+    const auto age = static_cast<float>(world.unscaledTime() - ended->at);
+    if (age < 0.f || age > kRewardNoticeSeconds) return;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float scale = std::min(screen.x / 450.f, screen.y / 800.f);
+    // It pops in a little larger than it stays, and fades out over its last half second.
+    const float pop = 1.f + 0.35f * std::max(0.f, 1.f - age / 0.18f);
+    const float fade = std::clamp((kRewardNoticeSeconds - age) / 0.5f, 0.f, 1.f);
+    const auto alpha = static_cast<int>(255.f * fade);
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    drawText(list, fonts, "REWARD EARNED!", {screen.x * 0.5f, screen.y * 0.3f - age * 18.f * scale},
+             {40.f * scale * pop, IM_COL32(255, 214, 64, alpha), true});
+}
+
+}  // namespace
+
 bool drawAdCard(World& world, const UiFonts& fonts, const HostInputNote& note) {
     // Only a game that asked for advertising has the service; the card never creates it.
     SimulatedAds* ads = world.system<SimulatedAds>();
     const ShowingAd* showing = ads ? ads->showing() : nullptr;
-    if (showing == nullptr) return false;
+    if (showing == nullptr) {
+        if (ads) drawRewardNotice(world, *ads, fonts);
+        return false;
+    }
 
     const ScreenOverlay overlay("##advertisement");
     const ImVec2 screen = overlay.screen;

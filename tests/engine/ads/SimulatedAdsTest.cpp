@@ -87,6 +87,10 @@ TEST_F(SimulatedAdsTest, PlacementsLoadThenShowForTheirTimeInRealTimeAndReload) 
     runSeconds(1.0);
     EXPECT_EQ(ads.showing(), nullptr);
     EXPECT_EQ(listener.heard.back(), "finished rewardedVideo Finished");
+    // What the window tells the player once the card is gone: the reward came.
+    ASSERT_NE(ads.lastEnded(), nullptr);
+    EXPECT_TRUE(ads.lastEnded()->rewarded);
+    EXPECT_EQ(ads.lastEnded()->result, AdResult::Finished);
     EXPECT_FALSE(ads.isReady("rewardedVideo"));
     runSeconds(SimulatedAds::kLoadSeconds + 0.1);
     EXPECT_TRUE(ads.isReady("rewardedVideo"));
@@ -103,11 +107,14 @@ TEST_F(SimulatedAdsTest, PlacementsLoadThenShowForTheirTimeInRealTimeAndReload) 
 
 TEST_F(SimulatedAdsTest, ScriptedEndsReachTheListenerWithTheirResult) {
     ads.initialize("3456788", false);
+    EXPECT_EQ(ads.lastEnded(), nullptr);
     for (const AdResult result : {AdResult::Skipped, AdResult::Failed, AdResult::Finished}) {
         runSeconds(SimulatedAds::kLoadSeconds + 0.1);
         ads.show("video");
         ads.finishCurrent(result);
         EXPECT_EQ(ads.showing(), nullptr);
+        EXPECT_EQ(ads.lastEnded()->result, result);
+        EXPECT_FALSE(ads.lastEnded()->rewarded);
         listener.heard.clear();
         world.runFrame(0.1f);
         EXPECT_EQ(listener.heard,
