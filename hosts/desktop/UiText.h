@@ -7,11 +7,11 @@
 
 namespace dash {
 
-/// The game's type: one bold face loaded at a few sizes, each with a thickened copy for the dark edge
-/// that keeps HUD text readable over the moving scene.
+/// The game's type: one bold face loaded at a few sizes, each with a copy whose letters stand on the
+/// dark edge that keeps HUD text readable over the moving scene.
 class UiFonts {
 public:
-    /// A face at one size and its thickened copy (nullptr without one).
+    /// A face at one size and its copy with the edge baked in (nullptr without one).
     struct Face {
         float pixels = 13.f;
         ImFont* font = nullptr;
