@@ -10,15 +10,23 @@
 
 namespace dash {
 
+bool HitFlash::counts(const Contact& contact) const {
+    return contact.otherTag == tag && world().system<LookEffects>() != nullptr;
+}
+
 void HitFlash::onCollisionEntry(const Contact& contact) {
-    if (contact.otherTag != tag || world().system<LookEffects>() == nullptr) return;
-    hits_.push_back(contact.other);
+    if (counts(contact)) hits_.push_back(contact.other);
+}
+
+void HitFlash::onTriggerEntry(const Contact& contact) {
+    if (passingHits && counts(contact)) passedInto_ = true;
 }
 
 void HitFlash::onLateFrame() {
-    if (hits_.empty()) return;
+    if (hits_.empty() && !passedInto_) return;
     const double now = world().time();
-    bool hurt = false;
+    bool hurt = passedInto_;
+    passedInto_ = false;
     for (const ObjectRef& hit : hits_)
         if (Object* other = hit.get()) {
             flashAll(*other, now);
