@@ -405,6 +405,10 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawItems(opaque, frame);
+    // The solid things go to the rasterizer before the rest of the frame is prepared: a software one
+    // then starts on them early and keeps shorter work lists (at 1080x1920 on two cores, a frame's
+    // 99th percentile measured about a third shorter, its median a little).
+    glFlush();
     drawSky(frame, camera->plainBackground);
 
     glDepthMask(GL_FALSE);
