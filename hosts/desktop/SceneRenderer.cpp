@@ -15,6 +15,7 @@
 #include "engine/look/TrackPaint.h"
 #include "engine/physics/BoxCollider.h"
 #include "hosts/desktop/PictureCache.h"
+#include "hosts/desktop/TrackPaintMesh.h"
 
 namespace dash {
 

@@ -15,7 +15,6 @@
 #include "hosts/desktop/FlatRenderer.h"
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
-#include "hosts/desktop/TrackPaintMesh.h"
 
 namespace dash {
 
