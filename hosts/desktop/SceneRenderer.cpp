@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -29,6 +30,9 @@ constexpr float kFogEnd = 140.f;
 constexpr float kShadowMaxFootprint = 3.5f;
 constexpr float kShadowMaxHeight = 5.f;
 constexpr float kShadowStrength = 0.42f;
+// What a pass-through obstacle looks like: mixed with this pale blue, breathing this many times a second.
+constexpr Colour kGhost{0.35f, 0.9f, 1.f, 1.f};
+constexpr float kGhostBreaths = 2.f;
 
 // Lighting is worked out per corner: a software rasterizer (and a phone's GPU) pays for every pixel,
 // and a directional light on flat faces gives the same colour across the face anyway. Round shapes
@@ -243,11 +247,17 @@ void SceneRenderer::collect(World& world) {
             }
             item.colour = renderer->shown(item.colour, world.time());
             if (renderer->passableOpacity < 1.f) {
-                // Something the character may pass through shows it: see-through and paler.
+                // Something the character may pass through shows it: a pale blue ghost of itself that
+                // breathes in and out (in game time: a paused game holds it) for as long as it lasts.
                 const BoxCollider* collider = object->get<BoxCollider>();
                 if (collider && collider->enabled() && collider->isTrigger()) {
-                    item.colour = {0.5f + item.colour.r * 0.5f, 0.5f + item.colour.g * 0.5f,
-                                   0.5f + item.colour.b * 0.5f, std::max(renderer->passableOpacity, 0.f)};
+                    const float breath = 0.5f + 0.5f * std::sin(static_cast<float>(world.time()) *
+                                                                kGhostBreaths * 2.f * glm::pi<float>());
+                    const float opacity =
+                        std::clamp(renderer->passableOpacity * (0.9f + breath), 0.f, 1.f);
+                    item.colour = {glm::mix(item.colour.r, kGhost.r, 0.75f),
+                                   glm::mix(item.colour.g, kGhost.g, 0.75f),
+                                   glm::mix(item.colour.b, kGhost.b, 0.75f), opacity};
                 }
             }
             if (const TrackPaint* paint = object->get<TrackPaint>();
