@@ -253,8 +253,7 @@ void SceneRenderer::collect(World& world) {
                 if (collider && collider->enabled() && collider->isTrigger()) {
                     const float breath = 0.5f + 0.5f * std::sin(static_cast<float>(world.time()) *
                                                                 kGhostBreaths * 2.f * glm::pi<float>());
-                    const float opacity =
-                        std::clamp(renderer->passableOpacity * (0.9f + breath), 0.f, 1.f);
+                    const float opacity = std::clamp(renderer->passableOpacity * (0.9f + breath), 0.f, 1.f);
                     item.colour = {glm::mix(item.colour.r, kGhost.r, 0.75f),
                                    glm::mix(item.colour.g, kGhost.g, 0.75f),
                                    glm::mix(item.colour.b, kGhost.b, 0.75f), opacity};
@@ -350,7 +349,9 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     // A software rasterizer clears by writing every pixel, twice (colour and depth) for a full frame.
     // Instead the sky is drawn behind everything and writes the far depth wherever it shows, and each
     // frame uses the other half of the depth range, looking the other way: whatever the last frame
-    // left is farther than all this frame draws. Only a buffer of unknown content is cleared.
+    // left is farther than all this frame draws. Only a buffer of unknown content is cleared. This
+    // needs the depth buffer to outlive the swap, as it does under GLX; where a swap discards it (EGL
+    // on a phone's tiling GPU, where a clear is free anyway) every frame must clear instead.
     frame.nearLow = !lastNearLow_;
     lastNearLow_ = frame.nearLow;
     glDepthRange(frame.nearLow ? 0.0 : 1.0, 0.5);
