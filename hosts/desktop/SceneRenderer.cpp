@@ -144,19 +144,18 @@ void main() {
 // (and everything below it) to the camera's colour and deeper above.
 constexpr int kSkyBands = 24;
 constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aScreen;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uHorizon;
 uniform vec3 uSky;
 uniform vec3 uZenith;
-uniform float uBands;
 out vec3 vColour;
 void main() {
-    vec2 screen = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) / uBands * 2.0 - 1.0);
-    vec4 far = uInverseViewProjection * vec4(screen, 1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(aScreen, 1.0, 1.0);
     float up = normalize(far.xyz / far.w - uCameraPosition).y;
     vColour = mix(mix(uHorizon, uSky, smoothstep(0.0, 0.25, up)), uZenith, smoothstep(0.25, 0.9, up));
-    gl_Position = vec4(screen, 1.0, 1.0);
+    gl_Position = vec4(aScreen, 1.0, 1.0);
 }
 )";
 
@@ -192,6 +191,7 @@ SceneRenderer::~SceneRenderer() {
     if (shadowBuffer_ != 0) glDeleteBuffers(1, &shadowBuffer_);
     if (shadowArray_ != 0) glDeleteVertexArrays(1, &shadowArray_);
     if (skyArray_ != 0) glDeleteVertexArrays(1, &skyArray_);
+    if (skyBuffer_ != 0) glDeleteBuffers(1, &skyBuffer_);
 }
 
 bool SceneRenderer::buildLit(Lit& lit, const char* name, const std::string& define, std::string& error) {
@@ -212,6 +212,11 @@ bool SceneRenderer::init(std::string& error) {
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!flat_.init(error)) return false;
     glGenVertexArrays(1, &skyArray_);
+    glBindVertexArray(skyArray_);
+    glGenBuffers(1, &skyBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(glm::vec2)), nullptr);
 
     glGenVertexArrays(1, &shadowArray_);
     glBindVertexArray(shadowArray_);
@@ -421,7 +426,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     // then starts on them early and keeps shorter work lists (at 1080x1920 on two cores, a frame's
     // 99th percentile measured about a third shorter, its median a little).
     glFlush();
-    drawSky(frame, camera->plainBackground);
+    drawSky(frame, camera->plainBackground, coveringFaces(opaque, frame), {width, height});
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -526,8 +531,46 @@ const SceneRenderer::PaintedLines& SceneRenderer::paintedLines(const TrackPaint&
     return paintedLines_.back();
 }
 
-void SceneRenderer::drawSky(const Frame& frame, bool plain) {
-    // Every pixel nothing covers: bands across the screen, each corner coloured by how high it looks.
+std::vector<CoveringFace> SceneRenderer::coveringFaces(const std::vector<const Item*>& opaque,
+                                                       const Frame& frame) {
+    // The tops of the largest solid boxes and flat cards the camera sees: a track, a field, a floor.
+    std::vector<std::pair<float, CoveringFace>> faces;
+    for (const Item* item : opaque) {
+        if (item->shape != Mesh::Box && item->shape != Mesh::Plane) continue;
+        const glm::mat3 axes(item->model);
+        if (std::abs(glm::determinant(axes)) < 1e-12f) continue;
+        const float y = item->shape == Mesh::Box ? 0.5f : 0.f;
+        const glm::vec3 centre = glm::vec3(item->model * glm::vec4(0.f, y, 0.f, 1.f));
+        // A box's top is drawn only from above it; a card from either side.
+        const glm::vec3 up = glm::inverseTranspose(axes) * glm::vec3(0.f, 1.f, 0.f);
+        if (item->shape == Mesh::Box && glm::dot(up, frame.eye - centre) <= 0.f) continue;
+        CoveringFace face;
+        const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        for (int c = 0; c < 4; ++c)
+            face[static_cast<std::size_t>(c)] =
+                glm::vec3(item->model * glm::vec4(corners[c][0], y, corners[c][1], 1.f));
+        faces.emplace_back(glm::length(axes[0]) * glm::length(axes[2]), face);
+    }
+    constexpr std::size_t kMostFaces = 8;
+    if (faces.size() > kMostFaces) {
+        std::partial_sort(faces.begin(), faces.begin() + kMostFaces, faces.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        faces.resize(kMostFaces);
+    }
+    std::vector<CoveringFace> covering;
+    for (const auto& [area, face] : faces)
+        covering.push_back(face);
+    return covering;
+}
+
+void SceneRenderer::drawSky(const Frame& frame, bool plain, const std::vector<CoveringFace>& covering,
+                            glm::ivec2 size) {
+    // Every pixel nothing covers: bands across the screen, each corner coloured by how high it looks,
+    // less what the largest solid faces certainly cover (two pixels in from their edges).
+    const glm::vec2 margin{4.f / static_cast<float>(std::max(size.x, 1)),
+                           4.f / static_cast<float>(std::max(size.y, 1))};
+    const std::vector<glm::vec2> pieces = skyPieces(frame.viewProjection, covering, kSkyBands, margin);
+    if (pieces.empty()) return;
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id());
     glUniformMatrix4fv(sky_.uniform("uInverseViewProjection"), 1, GL_FALSE,
@@ -537,9 +580,11 @@ void SceneRenderer::drawSky(const Frame& frame, bool plain) {
     setVec3(sky_.uniform("uHorizon"), plain ? frame.sky : frame.horizon);
     setVec3(sky_.uniform("uSky"), frame.sky);
     setVec3(sky_.uniform("uZenith"), plain ? frame.sky : frame.sky * glm::vec3(0.62f, 0.72f, 0.9f));
-    glUniform1f(sky_.uniform("uBands"), static_cast<float>(kSkyBands));
     glBindVertexArray(skyArray_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kSkyBands + 1));
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces.size() * sizeof(glm::vec2)), pieces.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pieces.size()));
     glEnable(GL_CULL_FACE);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "hosts/desktop/FlatRenderer.h"
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
+#include "hosts/desktop/SkyCover.h"
 
 namespace dash {
 
@@ -95,7 +97,9 @@ private:
     void drawItems(const std::vector<const Item*>& items, const Frame& frame);
     void drawPaint(const Lit& lit, const Item& item, const Frame& frame, glm::vec2 faceSize);
     const PaintedLines& paintedLines(const TrackPaint& paint, glm::vec2 faceSize);
-    void drawSky(const Frame& frame, bool plain);
+    static std::vector<CoveringFace> coveringFaces(const std::vector<const Item*>& opaque,
+                                                   const Frame& frame);
+    void drawSky(const Frame& frame, bool plain, const std::vector<CoveringFace>& covering, glm::ivec2 size);
     void drawShadows(const Frame& frame, const glm::vec3& lightRays);
     const GpuMesh& meshFor(const Item& item);
 
@@ -109,6 +113,7 @@ private:
     ShaderProgram shadow_;
     ShaderProgram sky_;
     GLuint skyArray_ = 0;
+    GLuint skyBuffer_ = 0;
     // Primitives by shape, capsule proportion (ten times height over width; 0 for the others) and corners.
     using MeshKey = std::tuple<Mesh, int, int>;
     std::map<MeshKey, GpuMesh> meshes_;
