@@ -1,7 +1,6 @@
 #include "hosts/desktop/FlatRenderer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -14,7 +13,6 @@
 namespace dash {
 
 namespace {
-constexpr int kFloatsPerCorner = 7;
 
 constexpr const char* kFlatVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -37,24 +35,9 @@ void main() {
 )";
 }  // namespace
 
-FlatRenderer::~FlatRenderer() {
-    if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
-    if (array_ != 0) glDeleteVertexArrays(1, &array_);
-}
-
 bool FlatRenderer::init(std::string& error) {
     if (!flat_.build("flat", kFlatVertex, kFlatFragment, error)) return false;
-    glGenVertexArrays(1, &array_);
-    glBindVertexArray(array_);
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const auto stride = static_cast<GLsizei>(kFloatsPerCorner * sizeof(float));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
-    glBindVertexArray(0);
+    corners_.init({3, 4});
     return true;
 }
 
@@ -125,17 +108,13 @@ void FlatRenderer::draw(World& world, const glm::mat4& viewProjection, const glm
     if (vertices_.empty()) return;
     glUseProgram(flat_.id());
     glUniformMatrix4fv(flat_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glBindVertexArray(array_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
     // Seen from both sides; what stands in front hides them, and they hide nothing.
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerCorner));
+    corners_.drawTriangles(vertices_.data(), vertices_.size());
     glEnable(GL_CULL_FACE);
 }
 

@@ -7,6 +7,7 @@
 
 #include "hosts/desktop/Gl.h"
 #include "hosts/desktop/ShaderProgram.h"
+#include "hosts/desktop/StreamedVertices.h"
 
 namespace dash {
 
@@ -17,11 +18,6 @@ class World;
 /// whichever side it turns to the light. Depth-tested against the scene, so that a wall hides them.
 class FlatRenderer {
 public:
-    FlatRenderer() = default;
-    ~FlatRenderer();
-    FlatRenderer(const FlatRenderer&) = delete;
-    FlatRenderer& operator=(const FlatRenderer&) = delete;
-
     /// Compiles the program and makes the vertex buffer; false and a message when the driver refuses.
     bool init(std::string& error);
     /// Draws with the frame's view and projection seen from `eye`; the caller has bound the framebuffer.
@@ -35,8 +31,7 @@ private:
                  const float* rgba);
 
     ShaderProgram flat_;
-    GLuint array_ = 0;
-    GLuint buffer_ = 0;
+    StreamedVertices corners_;
     std::vector<float> vertices_;  // position and colour, 7 floats a corner, 6 corners a quad
     int drawnImages_ = 0;
     int drawnPieces_ = 0;

@@ -187,13 +187,6 @@ const T* firstLive(World& world) {
 
 }  // namespace
 
-SceneRenderer::~SceneRenderer() {
-    if (shadowBuffer_ != 0) glDeleteBuffers(1, &shadowBuffer_);
-    if (shadowArray_ != 0) glDeleteVertexArrays(1, &shadowArray_);
-    if (skyArray_ != 0) glDeleteVertexArrays(1, &skyArray_);
-    if (skyBuffer_ != 0) glDeleteBuffers(1, &skyBuffer_);
-}
-
 bool SceneRenderer::buildLit(Lit& lit, const char* name, const std::string& define, std::string& error) {
     if (!lit.program.build(name, define + kLitVertex, define + kLitFragment, error)) return false;
     lit.model = lit.program.uniform("uModel");
@@ -211,24 +204,8 @@ bool SceneRenderer::init(std::string& error) {
     if (!shadow_.build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!flat_.init(error)) return false;
-    glGenVertexArrays(1, &skyArray_);
-    glBindVertexArray(skyArray_);
-    glGenBuffers(1, &skyBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(glm::vec2)), nullptr);
-
-    glGenVertexArrays(1, &shadowArray_);
-    glBindVertexArray(shadowArray_);
-    glGenBuffers(1, &shadowBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
-    const auto stride = static_cast<GLsizei>(6 * sizeof(float));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(3 * sizeof(float))));
-    glBindVertexArray(0);
+    skyCorners_.init({2});
+    shadowCorners_.init({3, 3});
     return true;
 }
 
@@ -580,11 +557,7 @@ void SceneRenderer::drawSky(const Frame& frame, bool plain, const std::vector<Co
     setVec3(sky_.uniform("uHorizon"), plain ? frame.sky : frame.horizon);
     setVec3(sky_.uniform("uSky"), frame.sky);
     setVec3(sky_.uniform("uZenith"), plain ? frame.sky : frame.sky * glm::vec3(0.62f, 0.72f, 0.9f));
-    glBindVertexArray(skyArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieces.size() * sizeof(glm::vec2)), pieces.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pieces.size()));
+    skyCorners_.drawTriangles(glm::value_ptr(pieces.front()), pieces.size() * 2);
     glEnable(GL_CULL_FACE);
 }
 
@@ -631,14 +604,10 @@ void SceneRenderer::drawShadows(const Frame& frame, const glm::vec3& lightRays) 
     if (shadowVertices_.empty()) return;
     glUseProgram(shadow_.id());
     glUniformMatrix4fv(shadow_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-    glBindVertexArray(shadowArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices_.size() * sizeof(float)),
-                 shadowVertices_.data(), GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(frame.towardsEye() * 1.f, frame.towardsEye() * 3.f);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertices_.size() / 6));
+    shadowCorners_.drawTriangles(shadowVertices_.data(), shadowVertices_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 }

@@ -17,6 +17,7 @@
 #include "hosts/desktop/GpuMesh.h"
 #include "hosts/desktop/ShaderProgram.h"
 #include "hosts/desktop/SkyCover.h"
+#include "hosts/desktop/StreamedVertices.h"
 
 namespace dash {
 
@@ -31,7 +32,6 @@ class TrackPaint;
 class SceneRenderer {
 public:
     explicit SceneRenderer(PictureCache& pictures) : pictures_(pictures) {}
-    ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -112,14 +112,12 @@ private:
     Lit pictured_;
     ShaderProgram shadow_;
     ShaderProgram sky_;
-    GLuint skyArray_ = 0;
-    GLuint skyBuffer_ = 0;
+    StreamedVertices skyCorners_;
     // Primitives by shape, capsule proportion (ten times height over width; 0 for the others) and corners.
     using MeshKey = std::tuple<Mesh, int, int>;
     std::map<MeshKey, GpuMesh> meshes_;
     std::vector<PaintedLines> paintedLines_;
-    GLuint shadowArray_ = 0;
-    GLuint shadowBuffer_ = 0;
+    StreamedVertices shadowCorners_;  // position, then the corner and strength of its blob
     std::vector<Item> items_;
     std::vector<float> shadowVertices_;
     // The depth buffer as the last frame left it: which half it drew in, and whether it can be trusted.
