@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BotTenMinutes.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash {

@@ -11,7 +11,7 @@
 #include "bench/HeapInUse.h"
 #include "engine/core/Object.h"
 #include "game/runner/Bot.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash::bench {

@@ -5,7 +5,7 @@
 
 #include "bench/BotTenMinutes.h"
 #include "game/runner/Bot.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash {

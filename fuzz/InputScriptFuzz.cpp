@@ -12,7 +12,7 @@
 #include "engine/scene/SceneList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "hosts/headless/InputScript.h"
+#include "hosts/common/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ContentLoader.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 
 namespace dash {
 

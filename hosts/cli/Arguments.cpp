@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "hosts/headless/InputVerbs.h"
+#include "hosts/common/InputVerbs.h"
 
 namespace dash {
 

@@ -5,7 +5,7 @@
 #include "game/common/CheckRules.h"
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
-#include "hosts/headless/ContentDir.h"
+#include "hosts/common/ContentDir.h"
 
 namespace dash {
 

@@ -5,33 +5,15 @@
 
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
-#include "hosts/headless/InputScript.h"
-#include "hosts/headless/Recording.h"
+#include "hosts/common/InputScript.h"
+#include "hosts/common/Recording.h"
 
-#ifdef DASH_HAS_DESKTOP
+// Read also where no window can open, so that the same command line is refused the same way.
 #include "hosts/desktop/DesktopHost.h"
-#endif
 
 namespace dash {
 
 namespace {
-
-struct WindowRequest {
-    std::string scene;
-    std::uint32_t seed = 1;
-    std::string inputFile;
-    std::string screenshot;
-    double screenshotAt = -1;
-    long frames = -1;
-    double seconds = 0;
-    std::string dataDir;
-    std::string tracePath;
-    std::string recordFile;
-    bool profile = false;
-    bool bot = false;
-    int width = 450;
-    int height = 800;
-};
 
 // "WxH" in pixels, each side from 100 to 8192.
 void parseSize(const std::string& option, const std::string& text, int& width, int& height) {
@@ -56,14 +38,14 @@ void parseSize(const std::string& option, const std::string& text, int& width, i
     height = h;
 }
 
-WindowRequest readWindowRequest(Arguments& args) {
-    WindowRequest request;
+DesktopOptions readWindowRequest(Arguments& args) {
+    DesktopOptions request;
     while (!args.done()) {
         const std::string word = args.take();
         if (word == "--scene")
-            request.scene = args.value(word);
+            request.session.scene = args.value(word);
         else if (word == "--seed")
-            request.seed = parseSeed(word, args.value(word));
+            request.session.seed = parseSeed(word, args.value(word));
         else if (word == "--input")
             request.inputFile = args.value(word);
         else if (word == "--screenshot")
@@ -75,11 +57,11 @@ WindowRequest readWindowRequest(Arguments& args) {
         else if (word == "--seconds")
             request.seconds = parseSeconds(word, args.value(word));
         else if (word == "--data-dir")
-            request.dataDir = args.value(word);
+            request.session.dataDir = args.value(word);
         else if (word == "--size")
             parseSize(word, args.value(word), request.width, request.height);
         else if (word == "--trace")
-            request.tracePath = args.value(word);
+            request.session.tracePath = args.value(word);
         else if (word == "--record")
             request.recordFile = args.value(word);
         else if (word == "--profile") {
@@ -106,7 +88,7 @@ WindowRequest readWindowRequest(Arguments& args) {
 
 int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     (void)out;
-    const WindowRequest request = readWindowRequest(args);
+    const DesktopOptions request = readWindowRequest(args);
     if (!request.inputFile.empty()) {
         // A malformed script is refused before a window opens.
         std::string error;
@@ -126,22 +108,7 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
                "--headless`\n";
         return 2;
     }
-    DesktopOptions options;
-    options.scene = request.scene;
-    options.seed = request.seed;
-    options.inputFile = request.inputFile;
-    options.screenshot = request.screenshot;
-    options.screenshotAt = request.screenshotAt;
-    options.frames = request.frames;
-    options.seconds = request.seconds;
-    options.dataDir = request.dataDir;
-    options.profile = request.profile;
-    options.bot = request.bot;
-    options.width = request.width;
-    options.height = request.height;
-    options.tracePath = request.tracePath;
-    options.recordFile = request.recordFile;
-    return runDesktop(options);
+    return runDesktop(request);
 #else
     err << "dashfield: this build has no window; try `dashfield play --headless`\n";
     return 2;

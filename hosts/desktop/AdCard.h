@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 
 namespace dash {
 

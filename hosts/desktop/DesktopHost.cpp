@@ -15,6 +15,11 @@
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
 #include "game/runner/Bot.h"
+#include "hosts/common/BackAction.h"
+#include "hosts/common/ContentDir.h"
+#include "hosts/common/InputScript.h"
+#include "hosts/common/ScriptRecorder.h"
+#include "hosts/common/Session.h"
 #include "hosts/desktop/AdCard.h"
 #include "hosts/desktop/FrameProfile.h"
 #include "hosts/desktop/GameWindow.h"
@@ -29,11 +34,6 @@
 #include "hosts/desktop/UiPainter.h"
 #include "hosts/desktop/UiText.h"
 #include "hosts/desktop/ViewShake.h"
-#include "hosts/headless/BackAction.h"
-#include "hosts/headless/ContentDir.h"
-#include "hosts/headless/InputScript.h"
-#include "hosts/headless/ScriptRecorder.h"
-#include "hosts/headless/Session.h"
 
 namespace dash {
 
@@ -263,7 +263,7 @@ private:
     ViewShake shake_;
     QuitPrompt quitPrompt_;
     // The bot has its own generator: the game's shared one stays the game's.
-    std::unique_ptr<Bot> bot_ = options_.bot ? makeBot(world_, options_.seed) : nullptr;
+    std::unique_ptr<Bot> bot_ = options_.bot ? makeBot(world_, options_.session.seed) : nullptr;
     ImVec2 mouse_{-1e6f, -1e6f};
     bool mouseSeen_ = false;
 };
@@ -281,12 +281,7 @@ int runDesktop(const DesktopOptions& options) {
         }
         script = std::move(*loaded);
     }
-    SessionOptions sessionOptions;
-    sessionOptions.scene = options.scene;
-    sessionOptions.seed = options.seed;
-    sessionOptions.dataDir = options.dataDir;
-    sessionOptions.tracePath = options.tracePath;
-    std::unique_ptr<Session> session = Session::open(sessionOptions, error);
+    std::unique_ptr<Session> session = Session::open(options.session, error);
     if (!session) {
         std::cerr << "dashfield: " << error << '\n';
         return 1;
@@ -300,7 +295,7 @@ int runDesktop(const DesktopOptions& options) {
             return 1;
         }
         // Before the first frame: the store as the run finds it.
-        recorder->header(options.seed, options.scene, session->store().list());
+        recorder->header(options.session.seed, options.session.scene, session->store().list());
         session->setRecorder(recorder.get());
     }
     int status = 0;

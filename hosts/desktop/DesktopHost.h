@@ -1,27 +1,25 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
+
+#include "hosts/common/Session.h"
 
 namespace dash {
 
-/// What the window host is asked to do: the start scene, replay input, a screenshot, a frame limit.
+/// What the window host is asked to do: the session (start scene, seed, store, trace), replay input, a
+/// screenshot, a frame limit.
 struct DesktopOptions {
-    std::string scene;
-    std::uint32_t seed = 1;
+    /// Its scenes are the game's own (content/), never built in code.
+    SessionOptions session;
     std::string inputFile;
     std::string screenshot;
     double screenshotAt = -1;
     long frames = -1;
     /// Closes after this many seconds of play (0: no limit).
     double seconds = 0;
-    std::filesystem::path dataDir;
     /// The window's size in pixels at the start.
     int width = 450;
     int height = 800;
-    /// Empty: no trace; "-": standard output; else a file (the same trace as a headless run's).
-    std::string tracePath;
     /// Empty: no recording; else where the run is written as a script that replays it headless.
     std::string recordFile;
     /// Prints frame-time figures (median, 99th percentile, share of each part) at exit; DASH_PROFILE=1 too.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 
 namespace dash {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "hosts/common/Session.h"
 #include "hosts/desktop/UiText.h"
-#include "hosts/headless/Session.h"
 
 namespace dash {
 

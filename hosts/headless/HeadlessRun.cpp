@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "game/runner/Bot.h"
-#include "hosts/headless/Recording.h"
+#include "hosts/common/Recording.h"
 
 namespace dash {
 

@@ -4,7 +4,7 @@
 #include <iosfwd>
 
 #include "game/runner/Bot.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 
 namespace dash {
 

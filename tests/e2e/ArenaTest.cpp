@@ -29,7 +29,7 @@
 #include "game/arena/GiftSpawner.h"
 #include "game/arena/Shooting.h"
 #include "game/common/CheckRules.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/GameSession.h"
 
 namespace dash {

@@ -9,7 +9,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/runner/Bot.h"
 #include "game/runner/PlayerMovement.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash {

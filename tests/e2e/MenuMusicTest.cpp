@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/ui/Button.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/GameSession.h"
 
 namespace dash {

@@ -17,8 +17,8 @@
 #include "engine/ui/TextLabel.h"
 #include "game/common/CheckRules.h"
 #include "game/runner/PlayerMovement.h"
-#include "hosts/headless/InputScript.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/InputScript.h"
+#include "hosts/common/Session.h"
 #include "tests/support/GameSession.h"
 
 namespace dash {

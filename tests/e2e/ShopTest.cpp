@@ -16,8 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/shop/SkinCatalogue.h"
-#include "hosts/headless/BackAction.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/BackAction.h"
+#include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ads/SimulatedAds.h"
-#include "hosts/headless/InputScript.h"
+#include "hosts/common/InputScript.h"
 
 namespace dash {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
 #include "engine/ui/Button.h"
-#include "hosts/headless/BackAction.h"
+#include "hosts/common/BackAction.h"
 
 namespace dash {
 

@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "hosts/headless/InputScript.h"
-#include "hosts/headless/InputVerbs.h"
+#include "hosts/common/InputScript.h"
+#include "hosts/common/InputVerbs.h"
 
 namespace dash::test {
 namespace {

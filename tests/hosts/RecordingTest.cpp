@@ -8,8 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/store/DataDir.h"
-#include "hosts/headless/ScriptRecorder.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/ScriptRecorder.h"
+#include "hosts/common/Session.h"
 #include "tests/hosts/RunDashfield.h"
 
 namespace dash::test {

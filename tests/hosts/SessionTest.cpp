@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneList.h"
 #include "engine/ui/TextLabel.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/hosts/RunDashfield.h"
 
 namespace dash::test {

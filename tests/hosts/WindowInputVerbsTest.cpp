@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "hosts/headless/InputScript.h"
+#include "hosts/common/InputScript.h"
 
 namespace dash::test {
 namespace {

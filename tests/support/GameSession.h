@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/ui/TextLabel.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash::test {

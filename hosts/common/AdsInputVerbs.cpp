@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ads/SimulatedAds.h"
-#include "hosts/headless/InputVerbs.h"
+#include "hosts/common/InputVerbs.h"
 
 namespace dash {
 

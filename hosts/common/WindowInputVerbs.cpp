@@ -14,8 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "hosts/headless/BackAction.h"
-#include "hosts/headless/InputVerbs.h"
+#include "hosts/common/BackAction.h"
+#include "hosts/common/InputVerbs.h"
 
 namespace dash {
 

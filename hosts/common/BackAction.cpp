@@ -1,4 +1,4 @@
-#include "hosts/headless/BackAction.h"
+#include "hosts/common/BackAction.h"
 
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/Object.h"

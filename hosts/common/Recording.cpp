@@ -1,4 +1,4 @@
-#include "hosts/headless/Recording.h"
+#include "hosts/common/Recording.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/store/DataDir.h"
-#include "hosts/headless/InputVerbs.h"
-#include "hosts/headless/TraceWriter.h"
+#include "hosts/common/InputVerbs.h"
+#include "hosts/common/TraceWriter.h"
 
 namespace dash {
 

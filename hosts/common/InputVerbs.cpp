@@ -1,4 +1,4 @@
-#include "hosts/headless/InputVerbs.h"
+#include "hosts/common/InputVerbs.h"
 
 #include <charconv>
 #include <cmath>

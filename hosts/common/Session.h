@@ -12,7 +12,7 @@
 
 #include "engine/core/World.h"
 #include "engine/store/SqliteStore.h"
-#include "hosts/headless/InputScript.h"
+#include "hosts/common/InputScript.h"
 
 namespace dash {
 

@@ -1,10 +1,10 @@
-#include "hosts/headless/InputScript.h"
+#include "hosts/common/InputScript.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/NumberText.h"
-#include "hosts/headless/InputVerbs.h"
+#include "hosts/common/InputVerbs.h"
 
 namespace dash {
 

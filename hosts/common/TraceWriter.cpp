@@ -1,4 +1,4 @@
-#include "hosts/headless/TraceWriter.h"
+#include "hosts/common/TraceWriter.h"
 
 #include <cerrno>
 #include <cmath>

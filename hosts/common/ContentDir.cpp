@@ -1,4 +1,4 @@
-#include "hosts/headless/ContentDir.h"
+#include "hosts/common/ContentDir.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/store/SqliteStore.h"
-#include "hosts/headless/InputScript.h"
+#include "hosts/common/InputScript.h"
 
 namespace dash {
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include "engine/store/DataDir.h"
 #include "game/GameContent.h"
 #include "game/common/SavedKeys.h"
-#include "hosts/headless/ContentDir.h"
-#include "hosts/headless/ScriptRecorder.h"
-#include "hosts/headless/TraceWriter.h"
+#include "hosts/common/ContentDir.h"
+#include "hosts/common/ScriptRecorder.h"
+#include "hosts/common/TraceWriter.h"
 
 namespace dash {
 

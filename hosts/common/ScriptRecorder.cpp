@@ -1,10 +1,10 @@
-#include "hosts/headless/ScriptRecorder.h"
+#include "hosts/common/ScriptRecorder.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "engine/core/NumberText.h"
-#include "hosts/headless/Recording.h"
+#include "hosts/common/Recording.h"
 
 namespace dash {
 
