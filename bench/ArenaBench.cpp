@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "bench/BotTenMinutes.h"
+#include "game/runner/Bot.h"
 #include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
@@ -15,7 +18,16 @@ void BM_ArenaBotTenMinutes(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaBotTenMinutes)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Loading the arena again, as RESTART does: its objects and its navigation surface.
+// 20 s of the bot's play, with enemies, bullets, gifts and money on the ground.
+void play(Session& session, Bot& bot) {
+    for (int i = 0; i < 20 * 60; ++i) {
+        bot.beforeFrame(session.world());
+        session.frame(kFrame);
+    }
+}
+
+// Loading the arena again in the middle of a game, as RESTART does: its objects and its navigation
+// surface. Each reload frame is timed alone, after 20 s of play.
 void BM_ArenaReload(benchmark::State& state) {
     test::TempDir dir;
     auto session = bench::sessionAt(dir, "Arena");
@@ -23,13 +35,41 @@ void BM_ArenaReload(benchmark::State& state) {
         state.SkipWithError("the arena scene did not open");
         return;
     }
-    session->frame(kFrame);
+    auto bot = makeBot(session->world(), 7);
     for (auto _ : state) {
+        play(*session, *bot);
         session->world().loadScene("Arena");
+        const auto before = std::chrono::steady_clock::now();
         session->frame(kFrame);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
     }
 }
-BENCHMARK(BM_ArenaReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArenaReload)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// Entering the arena from the main menu after a game in it, as a player who went back does: the frame
+// that builds the arena, timed alone.
+void BM_ArenaEnter(benchmark::State& state) {
+    test::TempDir dir;
+    auto session = bench::sessionAt(dir, "Arena");
+    if (!session) {
+        state.SkipWithError("the arena scene did not open");
+        return;
+    }
+    auto bot = makeBot(session->world(), 7);
+    for (auto _ : state) {
+        play(*session, *bot);
+        session->world().loadScene("MainMenu");
+        for (int i = 0; i < 30; ++i)
+            session->frame(kFrame);
+        session->world().loadScene("Arena");
+        const auto before = std::chrono::steady_clock::now();
+        session->frame(kFrame);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    }
+}
+BENCHMARK(BM_ArenaEnter)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dash

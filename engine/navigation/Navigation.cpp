@@ -16,6 +16,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/SurfaceBuilder.h"
+#include "engine/navigation/SurfaceCache.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 
@@ -61,7 +62,7 @@ dtCrowdAgentParams paramsOf(const NavAgent& agent) {
 }  // namespace
 
 struct Navigation::Detour {
-    NavMeshPtr mesh;
+    std::shared_ptr<dtNavMesh> mesh;  // shared with the cache of surfaces already made
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     dtQueryFilter filter;
@@ -94,7 +95,7 @@ struct Navigation::Detour {
     void forgetSnaps() { lastSnapFrom = glm::vec3(std::nanf("")); }
 };
 
-Navigation::Navigation(World& world) : world_(world) {}
+Navigation::Navigation(World& world) : madeSurfaces_(std::make_unique<SurfaceCache>()), world_(world) {}
 
 Navigation::~Navigation() {
     for (NavAgent* agent : agents_) {
@@ -117,6 +118,10 @@ bool Navigation::hasSurface() const {
 
 int Navigation::polygonCount() const {
     return detour_ ? detour_->polygons : 0;
+}
+
+std::size_t Navigation::surfacesKept() const {
+    return madeSurfaces_->size();
 }
 
 bool Navigation::nearestPoint(const glm::vec3& point, glm::vec3& onSurface) const {
@@ -180,11 +185,15 @@ void Navigation::buildSurface(World& world) {
     settings.agentHeight = surface.agentHeight;
     settings.maxClimb = surface.maxClimb;
     settings.maxSlope = surface.maxSlope;
-    std::string error;
-    NavMeshPtr mesh = buildNavMesh(geometry, settings, error);
+    std::shared_ptr<dtNavMesh> mesh = madeSurfaces_->find(geometry, settings);
     if (!mesh) {
-        world.log("no navigation surface for " + surface.object().name() + ": " + error);
-        return;
+        std::string error;
+        mesh = buildNavMesh(geometry, settings, error);
+        if (!mesh) {
+            world.log("no navigation surface for " + surface.object().name() + ": " + error);
+            return;
+        }
+        madeSurfaces_->keep(std::move(geometry), settings, mesh);
     }
     auto detour = std::make_unique<Detour>();
     detour->query.reset(dtAllocNavMeshQuery());

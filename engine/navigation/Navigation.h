@@ -11,6 +11,7 @@ namespace dash {
 
 class NavAgent;
 class NavSurface;
+class SurfaceCache;
 
 /// The world's navigation on Recast and DetourCrowd: the surface made from the scene's static colliders,
 /// and the crowd that walks every live agent on it, once a frame in game time.
@@ -39,6 +40,8 @@ public:
     std::size_t agentCount() const { return agents_.size(); }
     /// Walkable polygons of the surface, islands left out.
     int polygonCount() const;
+    /// Surfaces kept for scenes that load again with the same static colliders.
+    std::size_t surfacesKept() const;
 
     // ---- used by NavSurface and NavAgent
     void surfaceAttached(NavSurface& surface);
@@ -61,6 +64,7 @@ private:
     void keepStoppingDistance(NavAgent& agent);
     void placeObjects(float gameDeltaSeconds);
 
+    std::unique_ptr<SurfaceCache> madeSurfaces_;
     std::unique_ptr<Detour> detour_;
     std::vector<NavAgent*>
         agents_;  // live agents in the order they became live, which keeps steps repeatable
