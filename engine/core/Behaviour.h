@@ -32,6 +32,9 @@ public:
     virtual void onFrame() {}
     /// Every frame after timed calls and routines, while enabled on an active object.
     virtual void onLateFrame() {}
+    /// After each fixed step of game time (World::kFixedStep) and the contacts it made, while enabled
+    /// on an active object: what must keep pace with physics rather than with frames.
+    virtual void onFixedStep() {}
     /// Another collider entered one of this object's trigger colliders (or this one entered a trigger).
     virtual void onTriggerEntry(const Contact& /*contact*/) {}
     /// This object's body started touching another solid body.

@@ -51,6 +51,8 @@ struct ComponentClass {
     std::string name;
     const std::type_info* type = nullptr;
     bool isBehaviour = false;
+    /// A behaviour with a fixed-step hook of its own: only such behaviours are walked at each step.
+    bool takesFixedSteps = false;
     /// UI components make an object's activation visible in the trace.
     bool isUi = false;
     std::function<std::unique_ptr<Component>()> create;

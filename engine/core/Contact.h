@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Tag.h"
 
 namespace dash {
 
@@ -13,7 +12,7 @@ struct Contact {
     /// The other collider component.
     ComponentId otherCollider = 0;
     /// The other object's tag at the moment of the entry.
-    std::string otherTag;
+    Tag otherTag;
 };
 
 }  // namespace dash

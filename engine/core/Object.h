@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
 namespace dash {
@@ -26,8 +27,9 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    Tag tag() const { return tag_; }
+    void setTag(Tag tag) { tag_ = tag; }
+    void setTag(std::string_view name) { tag_ = Tag(name); }
 
     /// The object's own flag.
     bool activeSelf() const { return activeSelf_; }
@@ -109,7 +111,7 @@ private:
 
     World* world_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    Tag tag_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;

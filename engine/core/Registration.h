@@ -155,6 +155,9 @@ bool registerComponent() {
     componentClass.name = std::string(T::kClassName);
     componentClass.type = &typeid(T);
     componentClass.isBehaviour = std::is_base_of_v<Behaviour, T>;
+    // Named in T, the hook has Behaviour's type unless T or a class between declares its own.
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        componentClass.takesFixedSteps = !std::is_same_v<decltype(&T::onFixedStep), void (Behaviour::*)()>;
     componentClass.isUi = T::kIsUi;
     componentClass.create = [] { return std::unique_ptr<Component>(new T()); };
     componentClass.clone = [](const Component& original) {
@@ -178,6 +181,7 @@ public:                                                                         
     static constexpr std::string_view kClassName = #Class;                      \
                                                                                 \
 private:                                                                        \
+    friend bool ::dash::registerComponent<Class>();                             \
     inline static const bool kRegistered_ = ::dash::registerComponent<Class>(); \
                                                                                 \
 public:

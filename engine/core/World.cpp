@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
@@ -16,6 +17,8 @@ namespace dash {
 
 namespace {
 constexpr std::size_t kLogHistory = 4096;
+// Frame times that add up to a fixed step but for rounding still make that step.
+constexpr double kStepSlack = 1e-7;
 
 template <class T>
 void eraseValue(std::vector<T*>& list, const T* value) {
@@ -113,7 +116,10 @@ void World::componentAdded(Object& object, Component& component) {
     component.owner_ = &object;
     component.id_ = nextComponentId_++;
     if (component.class_) byClass_[component.class_].push_back(&component);
-    if (Behaviour* behaviour = behaviourOf(component)) behaviours_.push_back(behaviour);
+    if (Behaviour* behaviour = behaviourOf(component)) {
+        behaviours_.push_back(behaviour);
+        if (component.class_ && component.class_->takesFixedSteps) fixedStepBehaviours_.push_back(behaviour);
+    }
     if (building_ > 0) return;
     component.onAttached();
     refreshLive(object);
@@ -275,6 +281,7 @@ void World::free(const std::vector<Object*>& roots) {
     std::erase_if(builtObjects_, freeing);
     std::erase_if(pendingDestroy_, freeing);
     std::erase_if(behaviours_, ownerFreeing);
+    std::erase_if(fixedStepBehaviours_, ownerFreeing);
     std::erase_if(pendingStarts_, ownerFreeing);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         Slot& slot = slots_[(*it)->self_.index()];
@@ -357,8 +364,10 @@ void World::runFrame(float realDeltaSeconds) {
 
     applyPendingSceneLoad();  // asked for last frame; every creation hook runs before any start-up
     runPendingStarts();       // behaviours created or added since the last frame start now
-    runSystems(SystemPhase::Physics, SystemPhase::Host);  // contacts are dispatched after each step
-    runInputStep();                                       // the one moment the host's input reaches the game
+    runSystems(SystemPhase::Physics, SystemPhase::Physics);  // what physics does once a frame
+    runFixedSteps();  // each step: physics, then the step's contacts, then fixed-step hooks
+    runSystems(SystemPhase::Navigation, SystemPhase::Host);  // after this frame's bodies
+    runInputStep();   // the one moment the host's input reaches the game
     runFrameHooks();  // walks a snapshot: objects made now wait for the next frame
     scheduler_.runDue(time_, frame_);
     runLateFrameHooks();
@@ -413,6 +422,72 @@ void World::runSystems(SystemPhase first, SystemPhase last) {
     for (auto phase = static_cast<std::size_t>(first); phase <= static_cast<std::size_t>(last); ++phase)
         for (std::size_t i = 0; i < systems_[phase].size(); ++i)
             systems_[phase][i]->simulate(*this, deltaTime_);
+}
+
+// Fixed steps for the game time that passed, so that nothing steps at time scale 0 and physics keeps
+// its pace at any frame rate.
+void World::runFixedSteps() {
+    if (!(deltaTime_ > 0.f)) return;
+    fixedStepDue_ += static_cast<double>(deltaTime_);
+    int steps = 0;
+    while (fixedStepDue_ + kStepSlack >= kFixedStep && steps < kMaxStepsPerFrame) {
+        fixedStepDue_ = std::max(0.0, fixedStepDue_ - kFixedStep);
+        ++fixedSteps_;
+        ++steps;
+        // Index loops: a contact handler may bring a system along.
+        for (auto& phase : systems_)
+            for (std::size_t i = 0; i < phase.size(); ++i)
+                phase[i]->fixedStep(*this);
+        deliverContacts();  // before the next step: what a handler destroys is gone from it
+        runFixedStepHooks();
+    }
+    if (fixedStepDue_ >= kFixedStep) fixedStepDue_ = std::fmod(fixedStepDue_, kFixedStep);
+}
+
+// All contacts of a step are known before any handler runs: a handler may destroy objects or switch
+// colliders, and each contact is checked against what is left.
+void World::deliverContacts() {
+    std::vector<ContactEvent> events;
+    events.swap(contactEvents_);
+    for (const ContactEvent& event : events) {
+        Object* first = resolve(event.first);
+        Object* second = resolve(event.second);
+        if (!first || !second) continue;
+        if (!colliderLive(*first, event.firstCollider) || !colliderLive(*second, event.secondCollider))
+            continue;
+        deliver(*first, Contact{event.second, event.secondCollider, event.secondTag}, event.trigger);
+        // The first object's handlers may have destroyed the second one: then it hears nothing.
+        if ((second = resolve(event.second)))
+            deliver(*second, Contact{event.first, event.firstCollider, event.firstTag}, event.trigger);
+    }
+}
+
+// A collider takes part in physics exactly while it is enabled on an active object.
+bool World::colliderLive(const Object& object, ComponentId collider) const {
+    const Component* component = object.component(collider);
+    return component && component->enabled_ && object.activeInHierarchy();
+}
+
+void World::deliver(Object& object, const Contact& contact, bool trigger) {
+    // Switched-off behaviours hear contacts too; ones added by a handler wait for the next contact.
+    const std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count && object.alive(); ++i) {
+        Behaviour* behaviour = behaviourOf(*object.components_[i]);
+        if (!behaviour) continue;
+        if (trigger)
+            behaviour->onTriggerEntry(contact);
+        else
+            behaviour->onCollisionEntry(contact);
+    }
+}
+
+void World::runFixedStepHooks() {
+    const std::size_t count = fixedStepBehaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = fixedStepBehaviours_[i];
+        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
+            behaviour->onFixedStep();
+    }
 }
 
 void World::runInputStep() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/ComponentClass.h"
+#include "engine/core/ContactEvent.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -23,6 +24,7 @@ namespace dash {
 class Behaviour;
 class Camera;
 class Component;
+struct Contact;
 class Object;
 class SettingsStore;
 class SceneList;
@@ -32,7 +34,7 @@ class AudioOutput;
 /// Where an engine system takes its turn in the frame. Phases run in this order every frame,
 /// whatever order their systems joined in; systems of one phase run in the order they joined.
 enum class SystemPhase : std::uint8_t {
-    Physics,      ///< step 3: fixed steps of game time, contact entries after each step
+    Physics,      ///< step 3: once a frame, before the fixed steps (a system's `fixedStep` runs in them)
     Navigation,   ///< step 3: agents move on the navigation mesh, after the bodies of this frame
     Animation,    ///< step 3: poses for this frame's game time
     Advertising,  ///< step 3: what the advertising service reports (ready, started, finished)
@@ -49,6 +51,9 @@ public:
     virtual SystemPhase phase() const = 0;
     /// The system's turn in the frame: advance by the game time that passed.
     virtual void simulate(World& /*world*/, float /*gameDeltaSeconds*/) {}
+    /// One fixed step of World::kFixedStep game time (step 3, after the Physics phase); contacts it
+    /// reports with World::reportContact are delivered right after it.
+    virtual void fixedStep(World& /*world*/) {}
     /// After a scene load has been applied.
     virtual void sceneLoaded(World& /*world*/) {}
     /// True while the system keeps the game waiting (an advertisement over the whole screen): the
@@ -93,6 +98,12 @@ private:
 /// frame, timed calls and routines, scene loading and the services behaviours use.
 class World {
 public:
+    /// The length of a fixed step of game time: physics and fixed-step hooks advance by it.
+    static constexpr double kFixedStep = 1.0 / 60.0;
+    /// Fixed steps beyond this in one frame are dropped: after a long hitch the game slows down
+    /// instead of stalling.
+    static constexpr int kMaxStepsPerFrame = 8;
+
     World();
     ~World();
     World(const World&) = delete;
@@ -138,6 +149,8 @@ public:
     float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
+    /// Fixed steps run so far.
+    std::uint64_t fixedSteps() const { return fixedSteps_; }
     /// True while a system holds the game (see WorldSystem::holdsTheGame): real time runs, game time
     /// does not.
     bool suspended() const { return suspended_; }
@@ -173,6 +186,9 @@ public:
     bool firstDeadUse(const ObjectRef& target, ComponentId component);
     /// The most recent log lines, for tests and tools.
     const std::vector<std::string>& logLines() const { return logLines_; }
+    /// Two colliders began to touch in this fixed step: both sides hear of it right after the step,
+    /// if both are still there then.
+    void reportContact(const ContactEvent& event) { contactEvents_.push_back(event); }
     /// Adds a system to its phase. Added while systems run, it takes its first turn this frame
     /// when its phase is still to come, else the next frame.
     void addSystem(std::unique_ptr<WorldSystem> system);
@@ -226,6 +242,11 @@ private:
     void applyPendingSceneLoad();
     void runPendingStarts();
     void runSystems(SystemPhase first, SystemPhase last);
+    void runFixedSteps();
+    void deliverContacts();
+    void deliver(Object& object, const Contact& contact, bool trigger);
+    bool colliderLive(const Object& object, ComponentId collider) const;
+    void runFixedStepHooks();
     void runInputStep();
     bool runSuspended();
     void runFrameHooks();
@@ -236,6 +257,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Object*> order_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> fixedStepBehaviours_;
+    std::vector<ContactEvent> contactEvents_;
     std::unordered_map<const ComponentClass*, std::vector<Component*>> byClass_;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Object*> pendingDestroy_;
@@ -248,6 +271,8 @@ private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
+    double fixedStepDue_ = 0;  // game time not yet stepped
+    std::uint64_t fixedSteps_ = 0;
     bool suspended_ = false;
     ComponentId nextComponentId_ = 1;
 

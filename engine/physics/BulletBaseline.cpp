@@ -84,7 +84,7 @@ void BulletBaseline::push(std::size_t index, const glm::vec3& force) {
 }
 
 void BulletBaseline::step() {
-    const auto step = static_cast<btScalar>(PhysicsWorld::kFixedStep);
+    const auto step = static_cast<btScalar>(World::kFixedStep);
     scene_->bullet.world.stepSimulation(step, 0, step);
     findEntries();
 }

@@ -22,7 +22,7 @@ constexpr float kAngularDrag = 0.05f;
 // Drag d slows a body by 1 / (1 + d * step) in every step; Bullet damps by (1 - b) ^ seconds.
 float dampingFor(float drag) {
     if (drag <= 0.f) return 0.f;
-    const double step = PhysicsWorld::kFixedStep;
+    const double step = World::kFixedStep;
     const double perSecond = std::pow(1.0 + static_cast<double>(drag) * step, -1.0 / step);
     return static_cast<float>(std::clamp(1.0 - perSecond, 0.0, 1.0));
 }

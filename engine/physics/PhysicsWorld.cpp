@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Contact.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletMath.h"
@@ -15,9 +13,6 @@
 namespace dash {
 
 namespace {
-// Frame times that add up to a step but for rounding still make that step.
-constexpr double kStepSlack = 1e-7;
-
 ColliderBody* bodyOf(const btCollisionObject* object) {
     return static_cast<ColliderBody*>(object->getUserPointer());
 }
@@ -58,11 +53,6 @@ bool firstLiveCollider(const Object& object, const BoxCollider& collider, const 
         if (each && (each->inPhysics() || each == joining)) return each == &collider;
     }
     return false;
-}
-
-bool colliderLive(const Object& object, ComponentId id) {
-    const auto* collider = dynamic_cast<const BoxCollider*>(object.component(id));
-    return collider && collider->inPhysics();
 }
 }  // namespace
 
@@ -107,17 +97,8 @@ PhysicsWorld& physicsOf(World& world) {
 
 // ---------------------------------------------------------------- the frame
 
-void PhysicsWorld::simulate(World& world, float gameDeltaSeconds) {
-    fitPending();
-    if (!(gameDeltaSeconds > 0.f)) return;  // time scale 0: nothing moves
-    accumulator_ += static_cast<double>(gameDeltaSeconds);
-    int steps = 0;
-    while (accumulator_ + kStepSlack >= kFixedStep && steps < kMaxStepsPerFrame) {
-        accumulator_ = std::max(0.0, accumulator_ - kFixedStep);
-        step(world);
-        ++steps;
-    }
-    if (accumulator_ >= kFixedStep) accumulator_ = std::fmod(accumulator_, kFixedStep);
+void PhysicsWorld::simulate(World& /*world*/, float /*gameDeltaSeconds*/) {
+    fitPending();  // also at time scale 0: a box fits its model before anything meets it
 }
 
 void PhysicsWorld::sceneLoaded(World& world) {
@@ -126,16 +107,15 @@ void PhysicsWorld::sceneLoaded(World& world) {
     fitPending();
 }
 
-void PhysicsWorld::step(World& world) {
+void PhysicsWorld::fixedStep(World& world) {
     closeHoles();
     followObjects();
-    scene_->bullet.world.stepSimulation(static_cast<btScalar>(kFixedStep), 0,
-                                        static_cast<btScalar>(kFixedStep));
+    const auto step = static_cast<btScalar>(World::kFixedStep);
+    scene_->bullet.world.stepSimulation(step, 0, step);
     ++steps_;
     for (const auto& body : bodies_)
         if (body) body->writeBack();
-    collectEntries();
-    dispatchEntries(world);
+    reportEntries(world);
 }
 
 void PhysicsWorld::followObjects() {
@@ -176,7 +156,7 @@ void PhysicsWorld::wakeTouching(const std::vector<const ColliderBody*>& moved) {
     }
 }
 
-void PhysicsWorld::collectEntries() {
+void PhysicsWorld::reportEntries(World& world) {
     struct Touch {
         ColliderPair pair;
         const ColliderBody* first;
@@ -210,41 +190,10 @@ void PhysicsWorld::collectEntries() {
         if (contacts_.wasTouching(touch.pair)) continue;
         const Object& first = touch.first->object();
         const Object& second = touch.second->object();
-        entries_.push_back({first.ref(), touch.pair.low, first.tag(), second.ref(), touch.pair.high,
-                            second.tag(), touch.first->trigger() || touch.second->trigger()});
+        world.reportContact({first.ref(), touch.pair.low, first.tag(), second.ref(), touch.pair.high,
+                             second.tag(), touch.first->trigger() || touch.second->trigger()});
     }
     contacts_.replace(std::move(touching));
-}
-
-// All entries of a step are known before any handler runs: a handler may destroy objects or switch
-// colliders, and the next entry is checked against what is left.
-void PhysicsWorld::dispatchEntries(World& world) {
-    std::vector<Entry> entries;
-    entries.swap(entries_);
-    for (const Entry& entry : entries) {
-        Object* first = world.resolve(entry.first);
-        Object* second = world.resolve(entry.second);
-        if (!first || !second) continue;
-        if (!colliderLive(*first, entry.firstCollider) || !colliderLive(*second, entry.secondCollider))
-            continue;
-        deliver(*first, Contact{entry.second, entry.secondCollider, entry.secondTag}, entry.trigger);
-        // The first object's handlers may have destroyed the second one: then it hears nothing.
-        if ((second = world.resolve(entry.second)))
-            deliver(*second, Contact{entry.first, entry.firstCollider, entry.firstTag}, entry.trigger);
-    }
-}
-
-void PhysicsWorld::deliver(Object& object, const Contact& contact, bool trigger) {
-    // Switched-off behaviours hear contacts too; ones added by a handler wait for the next entry.
-    const std::size_t count = object.components().size();
-    for (std::size_t i = 0; i < count && object.alive(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components()[i].get());
-        if (!behaviour) continue;
-        if (trigger)
-            behaviour->onTriggerEntry(contact);
-        else
-            behaviour->onCollisionEntry(contact);
-    }
 }
 
 // ---------------------------------------------------------------- colliders and bodies

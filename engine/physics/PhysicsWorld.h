@@ -15,16 +15,11 @@ class BoxCollider;
 class ColliderBody;
 class Object;
 class RigidBody;
-struct Contact;
 
-/// Rigid-body physics for one world on Bullet: fixed steps of game time, game moves and physics moves
-/// reconciled around each step, and trigger and collision entries delivered to both objects after it.
+/// Rigid-body physics for one world on Bullet: the world's fixed steps of game time, game moves and
+/// physics moves reconciled around each step, and the step's new touches reported to the world.
 class PhysicsWorld : public WorldSystem {
 public:
-    static constexpr double kFixedStep = 1.0 / 60.0;
-    /// Steps beyond this in one frame are dropped: after a long hitch the game slows down instead of
-    /// stalling.
-    static constexpr int kMaxStepsPerFrame = 8;
     /// A contact point this close makes a new touch; a touching pair stays so while Bullet keeps any point,
     /// so that a body at rest does not flicker in and out of contact.
     static constexpr float kTouchDistance = 0.01f;
@@ -36,6 +31,7 @@ public:
 
     SystemPhase phase() const override { return SystemPhase::Physics; }
     void simulate(World& world, float gameDeltaSeconds) override;
+    void fixedStep(World& world) override;
     void sceneLoaded(World& world) override;
 
     /// Physics steps run so far.
@@ -65,21 +61,9 @@ private:
         BoxCollider* collider;
         std::uint64_t frame;
     };
-    struct Entry {
-        ObjectRef first;
-        ComponentId firstCollider;
-        std::string firstTag;
-        ObjectRef second;
-        ComponentId secondCollider;
-        std::string secondTag;
-        bool trigger;
-    };
 
-    void step(World& world);
     void followObjects();
-    void collectEntries();
-    void dispatchEntries(World& world);
-    static void deliver(Object& object, const Contact& contact, bool trigger);
+    void reportEntries(World& world);
 
     void fitPending();
     void insert(BoxCollider& collider);
@@ -99,9 +83,7 @@ private:
     std::vector<std::unique_ptr<ColliderBody>> bodies_;
     std::size_t holes_ = 0;
     std::vector<PendingFit> pendingFits_;
-    std::vector<Entry> entries_;
     ContactTracker contacts_;
-    double accumulator_ = 0;
     std::uint64_t steps_ = 0;
 };
 

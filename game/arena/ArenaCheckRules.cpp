@@ -28,15 +28,15 @@ void addArenaRules(CheckRules& rules) {
 
     const std::string spawner = ruleText(EnemySpawner::kClassName);
     rules.templateTags.push_back(
-        {spawner, "EnemyTemplate", ruleText(tags::kEnemy), ruleText(BoxCollider::kClassName)});
+        {spawner, "EnemyTemplate", tags::kEnemy.name(), ruleText(BoxCollider::kClassName)});
     rules.hiddenAtStart.push_back({spawner, "waveSign"});
 
-    rules.templateTags.push_back({ruleText(Shooting::kClassName), "bulletTemplate", ruleText(tags::kBullet),
+    rules.templateTags.push_back({ruleText(Shooting::kClassName), "bulletTemplate", tags::kBullet.name(),
                                   ruleText(MoveBullet::kClassName)});
 
     const std::string gifts = ruleText(GiftSpawner::kClassName);
     for (int i = 0; i < 20; ++i)
-        rules.templateTags.push_back({gifts, "giftTemplate" + std::to_string(i), ruleText(tags::kGift),
+        rules.templateTags.push_back({gifts, "giftTemplate" + std::to_string(i), tags::kGift.name(),
                                       ruleText(SpawnCoinsInGift::kClassName)});
     for (const char* field : {"particles", "particles2", "particles3"})
         rules.templateTags.push_back({gifts, field, "", ruleText(Confetti::kClassName)});

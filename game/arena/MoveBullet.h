@@ -14,7 +14,7 @@ class MoveBullet : public Behaviour {
     static void describe(Fields<MoveBullet>& f) { f("speed", &MoveBullet::speed); }
 
 protected:
-    void onFrame() override;
+    void onFixedStep() override;
 };
 
 }  // namespace dash

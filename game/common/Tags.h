@@ -1,19 +1,19 @@
 #pragma once
 
-#include <string_view>
+#include "engine/core/Tag.h"
 
 namespace dash::tags {
 
 /// Tags that contact handlers test on the other object.
-inline constexpr std::string_view kCoin = "Coin";
-inline constexpr std::string_view kMoney = "Money";
-inline constexpr std::string_view kGift = "Gift";
-inline constexpr std::string_view kMisteryBox = "MisteryBox";
-inline constexpr std::string_view kShield = "Shield";
-inline constexpr std::string_view kObstacle = "Obstacle";
-inline constexpr std::string_view kEnemy = "Enemy";
-inline constexpr std::string_view kBullet = "Bullet";
+inline const Tag kCoin{"Coin"};
+inline const Tag kMoney{"Money"};
+inline const Tag kGift{"Gift"};
+inline const Tag kMisteryBox{"MisteryBox"};
+inline const Tag kShield{"Shield"};
+inline const Tag kObstacle{"Obstacle"};
+inline const Tag kEnemy{"Enemy"};
+inline const Tag kBullet{"Bullet"};
 /// A money object that hides all four of its model parts when collected.
-inline constexpr std::string_view kFourPartMoney = "25";
+inline const Tag kFourPartMoney{"25"};
 
 }  // namespace dash::tags

@@ -80,7 +80,7 @@ const char* endingText(Ending ending) {
     return "";
 }
 
-bool trackKind(const std::string& tag, TrackThing::Kind& kind) {
+bool trackKind(Tag tag, TrackThing::Kind& kind) {
     using Kind = TrackThing::Kind;
     if (tag == tags::kObstacle)
         kind = Kind::Obstacle;

@@ -106,7 +106,7 @@ BoxCollider* PlayerMovement::templateCollider() {
 }
 
 void PlayerMovement::onTriggerEntry(const Contact& contact) {
-    const std::string& tag = contact.otherTag;
+    const Tag tag = contact.otherTag;
     if (tag == tags::kCoin) {
         coinCollectSound->play();
         destroyOther(contact);

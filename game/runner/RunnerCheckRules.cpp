@@ -23,19 +23,18 @@ void addRunnerRules(CheckRules& rules) {
     for (std::string_view user : {GroundForwardMover::kClassName, IncreaseObstacleSpawner::kClassName})
         for (std::string_view name : {names::kGround, names::kObstacleManager})
             rules.namedObjects.push_back({ruleText(user), ruleText(name)});
+    rules.templateTags.push_back({ruleText(CoinManager::kClassName), "coinTemplate", tags::kCoin.name(), ""});
     rules.templateTags.push_back(
-        {ruleText(CoinManager::kClassName), "coinTemplate", ruleText(tags::kCoin), ""});
+        {ruleText(MoneyManager::kClassName), "moneyTemplate", tags::kMoney.name(), ""});
     rules.templateTags.push_back(
-        {ruleText(MoneyManager::kClassName), "moneyTemplate", ruleText(tags::kMoney), ""});
+        {ruleText(MisteryBoxManager::kClassName), "misteryBoxTemplate", tags::kMisteryBox.name(), ""});
     rules.templateTags.push_back(
-        {ruleText(MisteryBoxManager::kClassName), "misteryBoxTemplate", ruleText(tags::kMisteryBox), ""});
+        {ruleText(ShieldManager::kClassName), "shieldTemplate", tags::kShield.name(), ""});
     rules.templateTags.push_back(
-        {ruleText(ShieldManager::kClassName), "shieldTemplate", ruleText(tags::kShield), ""});
-    rules.templateTags.push_back(
-        {ruleText(ObstacleManager::kClassName), "obstacleTemplate", ruleText(tags::kObstacle), ""});
+        {ruleText(ObstacleManager::kClassName), "obstacleTemplate", tags::kObstacle.name(), ""});
     for (int i = 0; i < 6; ++i)
-        rules.templateTags.push_back({ruleText(GiftManager::kClassName), "giftTemplate" + std::to_string(i),
-                                      ruleText(tags::kGift), ""});
+        rules.templateTags.push_back(
+            {ruleText(GiftManager::kClassName), "giftTemplate" + std::to_string(i), tags::kGift.name(), ""});
     rules.playClasses.push_back(ruleText(PlayerMovement::kClassName));
 }
 

@@ -208,3 +208,83 @@ TEST(Frame, HostInputReachesTheGameAtTheInputStepOnly) {
 
 }  // namespace
 }  // namespace dash
+
+namespace dash {
+namespace {
+
+// A stand-in for physics: each fixed step it notes itself and reports that `a` touched `b`.
+class TouchingSystem : public WorldSystem {
+public:
+    TouchingSystem(std::vector<std::string>& journal, Object& a, Object& b)
+        : journal_(journal), a_(a), b_(b) {}
+    SystemPhase phase() const override { return SystemPhase::Physics; }
+    void fixedStep(World& world) override {
+        journal_.push_back("step");
+        // The witnesses stand for the colliders: a contact counts while its colliders are live.
+        world.reportContact({a_.ref(), a_.components().front()->id(), a_.tag(), b_.ref(),
+                             b_.components().front()->id(), b_.tag(), true});
+    }
+
+private:
+    std::vector<std::string>& journal_;
+    Object& a_;
+    Object& b_;
+};
+
+// Notes its contacts and fixed steps; destroys what it touches when told to.
+class StepWitness : public Behaviour {
+    DASH_COMPONENT(StepWitness, Behaviour)
+    std::vector<std::string>* journal = nullptr;
+    bool destroysWhatItTouches = false;
+    void onTriggerEntry(const Contact& contact) override {
+        journal->push_back(object().name() + " touched " + contact.otherTag.name());
+        if (destroysWhatItTouches) world().destroy(contact.other.object());
+    }
+    void onFixedStep() override { journal->push_back(object().name() + " fixed"); }
+    void onFrame() override { journal->push_back(object().name() + " frame"); }
+};
+
+TEST(Frame, EachFixedStepDeliversItsContactsThenRunsFixedStepHooksBeforeTheFrameHooks) {
+    std::vector<std::string> journal;
+    World world;
+    Object& a = world.create("a");
+    Object& b = world.create("b");
+    a.setTag("A");
+    b.setTag("B");
+    for (Object* each : {&a, &b})
+        each->add<StepWitness>().journal = &journal;
+    world.runFrame(0.f);  // start-ups; no game time, no step
+    journal.clear();
+    world.addSystem(std::make_unique<TouchingSystem>(journal, a, b));
+    world.runFrame(static_cast<float>(2 * World::kFixedStep));
+    const std::vector<std::string> expected{"step",    "a touched B", "b touched A", "a fixed",
+                                            "b fixed", "step",        "a touched B", "b touched A",
+                                            "a fixed", "b fixed",     "a frame",     "b frame"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(world.fixedSteps(), 2u);
+    journal.clear();
+    world.setTimeScale(0.f);
+    world.runFrame(static_cast<float>(World::kFixedStep));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a frame", "b frame"})) << "frozen time takes no step";
+}
+
+TEST(Frame, AnObjectDestroyedByAnEarlierContactHearsNothingMore) {
+    std::vector<std::string> journal;
+    World world;
+    Object& a = world.create("a");
+    Object& b = world.create("b");
+    auto& first = a.add<StepWitness>();
+    first.journal = &journal;
+    first.destroysWhatItTouches = true;
+    b.add<StepWitness>().journal = &journal;
+    world.runFrame(0.f);
+    journal.clear();
+    world.addSystem(std::make_unique<TouchingSystem>(journal, a, b));
+    world.runFrame(static_cast<float>(World::kFixedStep));
+    EXPECT_EQ(journal, (std::vector<std::string>{"step", "a touched Untagged", "a fixed", "a frame"}))
+        << "b went in a's handler: it hears no contact, and a class that only inherits the hook takes no "
+           "step";
+}
+
+}  // namespace
+}  // namespace dash

@@ -48,7 +48,7 @@ protected:
 
 private:
     void note(const Contact& contact) {
-        if (journal) journal->push_back(object().name() + " <- " + contact.otherTag);
+        if (journal) journal->push_back(object().name() + " <- " + contact.otherTag.name());
     }
 };
 

@@ -68,9 +68,9 @@ TEST(PhysicsMotion, FixedStepsInGameTimeAreCappedPerFrame) {
     world.runFrame(0.5f / 60.f);
     EXPECT_EQ(physicsOf(world).steps(), 1u);
     world.runFrame(1.f);  // a hitch: 60 steps due, 8 run, the rest dropped
-    EXPECT_EQ(physicsOf(world).steps(), 1u + PhysicsWorld::kMaxStepsPerFrame);
+    EXPECT_EQ(physicsOf(world).steps(), 1u + World::kMaxStepsPerFrame);
     world.runFrame(kFrame);
-    EXPECT_EQ(physicsOf(world).steps(), 2u + PhysicsWorld::kMaxStepsPerFrame);
+    EXPECT_EQ(physicsOf(world).steps(), 2u + World::kMaxStepsPerFrame);
 }
 
 TEST(PhysicsMotion, GameCodeMovesWinOverPhysics) {

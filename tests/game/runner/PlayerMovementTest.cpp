@@ -170,7 +170,7 @@ protected:
         Object& thing = world.create(tag + "Thing");
         thing.setTag(tag);
         thing.add<RigidBody>().setUseGravity(true);
-        return Contact{thing.ref(), 0, tag};
+        return Contact{thing.ref(), 0, Tag(tag)};
     }
     void trigger(const std::string& tag) { hooks().onTriggerEntry(touch(tag)); }
     void collide(const std::string& tag) { hooks().onCollisionEntry(touch(tag)); }
