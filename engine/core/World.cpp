@@ -375,15 +375,17 @@ void World::runFrame(float realDeltaSeconds) {
     input_->endFrame();       // a key is down for one frame
 }
 
-// While a system holds the game, only that system runs, on real time (its own clock): nothing of the
-// game moves, and input that arrives meanwhile is dropped, as a phone's touches go to what covers
-// the screen; objects destroyed meanwhile still go. The first frame after it lets go is an ordinary
-// one.
+// While a system or a reason holds the game, only the holding systems run, on real time (their own
+// clock): nothing of the game moves. Input that arrives meanwhile is dropped, as a phone's touches go to
+// what covers the screen, unless every hold is one the player answers on the screen (the pause panel):
+// then the posted actions run, and only they. Objects destroyed meanwhile still go. The first frame
+// after the last hold lets go is an ordinary one.
 bool World::runSuspended() {
     const auto holds = [](const std::unique_ptr<WorldSystem>& system) { return system->holdsTheGame(); };
-    bool held = false;
+    bool systemHolds = false;
     for (const auto& phase : systems_)
-        held = held || std::any_of(phase.begin(), phase.end(), holds);
+        systemHolds = systemHolds || std::any_of(phase.begin(), phase.end(), holds);
+    const bool held = systemHolds || !holds_.empty();
     if (held != suspended_) {
         suspended_ = held;
         emit(held ? "frame.suspended" : "frame.resumed", {});
@@ -393,11 +395,37 @@ bool World::runSuspended() {
     for (auto& phase : systems_)
         for (std::size_t i = 0; i < phase.size(); ++i)
             if (phase[i]->holdsTheGame()) phase[i]->simulate(*this, 0.f);
-    posted_.clear();
+    const bool answered = !systemHolds && std::all_of(holds_.begin(), holds_.end(), [](const auto& entry) {
+        return entry.second == HeldInput::Answered;
+    });
+    if (answered)
+        runPosted();
+    else
+        posted_.clear();
     input_->dropPending();
     // What its callbacks (or the host) destroyed goes now, as at the end of any frame.
     destroyPendingObjects();
     return true;
+}
+
+void World::hold(std::string_view reason, HeldInput input) {
+    for (auto& entry : holds_)
+        if (entry.first == reason) {
+            entry.second = input;
+            return;
+        }
+    holds_.emplace_back(std::string(reason), input);
+    emit("frame.held", {{"reason", std::string(reason)}});
+}
+
+void World::release(std::string_view reason) {
+    const auto gone = std::erase_if(holds_, [reason](const auto& entry) { return entry.first == reason; });
+    if (gone > 0) emit("frame.released", {{"reason", std::string(reason)}});
+}
+
+bool World::heldFor(std::string_view reason) const {
+    return std::any_of(holds_.begin(), holds_.end(),
+                       [reason](const auto& entry) { return entry.first == reason; });
 }
 
 void World::post(std::function<void()> action) {
@@ -493,6 +521,10 @@ void World::runFixedStepHooks() {
 void World::runInputStep() {
     runSystems(SystemPhase::Input, SystemPhase::Input);
     input_->beginFrame();
+    runPosted();
+}
+
+void World::runPosted() {
     std::vector<std::function<void()>> actions;
     actions.swap(posted_);
     for (auto& action : actions)

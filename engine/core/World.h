@@ -43,6 +43,12 @@ enum class SystemPhase : std::uint8_t {
 };
 inline constexpr std::size_t kSystemPhases = static_cast<std::size_t>(SystemPhase::Input) + 1;
 
+/// What reaches the game while its frame is held for a reason (see `World::hold`).
+enum class HeldInput : std::uint8_t {
+    Dropped,   ///< nothing: what the player does meanwhile is lost (the game is in the background)
+    Answered,  ///< the posted actions still run (the pause panel's controls, the way back), nothing else
+};
+
 /// An engine service that takes part in the frame (physics, navigation, animation, advertising).
 class WorldSystem {
 public:
@@ -154,6 +160,14 @@ public:
     /// True while a system holds the game (see WorldSystem::holdsTheGame): real time runs, game time
     /// does not.
     bool suspended() const { return suspended_; }
+    /// Holds the world's frame for `reason` (paused, in the background) until released: frames run
+    /// held, as under a full-screen advertisement, and the time scale is left as it is. Holding for a
+    /// reason already held changes only what reaches the game.
+    void hold(std::string_view reason, HeldInput input);
+    /// Lets go of the hold for `reason`; the first frame without any hold is an ordinary one.
+    void release(std::string_view reason);
+    /// True while the frame is held for `reason`.
+    bool heldFor(std::string_view reason) const;
     void setTimeScale(float scale);
 
     // ---- scenes and application
@@ -248,6 +262,7 @@ private:
     bool colliderLive(const Object& object, ComponentId collider) const;
     void runFixedStepHooks();
     void runInputStep();
+    void runPosted();
     bool runSuspended();
     void runFrameHooks();
     void runLateFrameHooks();
@@ -274,6 +289,7 @@ private:
     double fixedStepDue_ = 0;  // game time not yet stepped
     std::uint64_t fixedSteps_ = 0;
     bool suspended_ = false;
+    std::vector<std::pair<std::string, HeldInput>> holds_;
     ComponentId nextComponentId_ = 1;
 
     std::shared_ptr<const SceneList> scenes_;

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/TextLabel.h"
+#include "game/arena/ArenaScoreboard.h"
 #include "game/common/Labels.h"
 #include "game/common/ObjectNames.h"
 #include "game/common/Saturating.h"
@@ -36,6 +37,7 @@ void CollectMoney::onTriggerEntry(const Contact& contact) {
     if (Object* label = scoreText.get())
         if (TextLabel* text = label->get<TextLabel>()) text->setText(labels::coins(score));
     saved::kCoins.write(store(), score);
+    if (auto* board = world().firstActive<ArenaScoreboard>()) board->MoneyCollected(amounToAdd);
     start(ShowAddMoneyText());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/arena/ArenaScoreboard.h"
 #include "game/arena/EnemyFollow.h"
 #include "game/arena/GiftSpawner.h"
 #include "game/common/Saturating.h"
@@ -44,6 +45,7 @@ void EnemyHealth::onTriggerEntry(const Contact& contact) {
 }
 
 void EnemyHealth::die() {
+    if (auto* board = world().firstActive<ArenaScoreboard>()) board->EnemyKilled();
     GiftSpawner* gifts = object().get<GiftSpawner>();
     if (gifts) gifts->SpawnConfetti(object().transform().position());
     if (EnemyFollow* follow = object().get<EnemyFollow>()) follow->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/arena/ArenaScoreboard.h"
 
 namespace dash {
 
@@ -31,6 +32,7 @@ Routine EnemySpawner::EnemySpawn() {
 
 Routine EnemySpawner::EnemyWave() {
     waveSign.object().setActive(true);
+    if (auto* board = world().firstActive<ArenaScoreboard>()) board->WaveStarted();
     waitSeconds = kWaveInterval;
     co_await seconds(kWaveSeconds);
     waitSeconds = kIntervalAfterWave;

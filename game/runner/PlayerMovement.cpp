@@ -71,6 +71,11 @@ void PlayerMovement::Distance() {
 
 void PlayerMovement::fallOffEnd() {
     // Runs in every frame of the fall; each step is safe to repeat.
+    if (!isHit) {
+        fell_ = true;
+        // The camera stays above the ground instead of following the character under it.
+        if (Object* camera = mainCamera.get(); camera && camera->parent() == &object()) camera->detach();
+    }
     keepBestDistance();
     isHit = true;
     gameManager->EndGame();
@@ -79,6 +84,18 @@ void PlayerMovement::fallOffEnd() {
     giftManager->setEnabled(false);
     moneyManager->setEnabled(false);
     misteryBoxManager->setEnabled(false);
+    showRunEnd();
+}
+
+void PlayerMovement::showRunEnd() {
+    if (!runEndCard.get()) return;
+    RunSummary run;
+    run.fell = fell_;
+    run.distance = distanceTravelled;
+    run.coinsGathered = coinsGathered_;
+    run.crashCost = crashCost_;
+    run.bestBefore = currentBestDistance;
+    runEndCard->Show(run);
 }
 
 void PlayerMovement::keepBestDistance() {
@@ -91,6 +108,8 @@ void PlayerMovement::updateCoins(int change) {
     Score = saturatingAdd(Score, change);
     scoreText->setText(labels::coins(Score));
     saved::kCoins.write(store(), Score);
+    if (change > 0) coinsGathered_ = saturatingAdd(coinsGathered_, change);
+    if (isHit) showRunEnd();  // a pickup after the end still counts, and the card says so
 }
 
 void PlayerMovement::destroyOther(const Contact& contact) {
@@ -166,6 +185,7 @@ void PlayerMovement::obstacleHit(const Contact& contact) {
         return;
     }
     if (Score >= kPenaltyThreshold) {
+        crashCost_ = saturatingAdd(crashCost_, kPenalty);
         updateCoins(-kPenalty);
         start(PopUpTextMinus100());
     }
@@ -204,6 +224,7 @@ void PlayerMovement::obstacleHit(const Contact& contact) {
     giftManager->setEnabled(false);
     misteryBoxManager->setEnabled(false);
     setEnabled(false);
+    showRunEnd();
 }
 
 Routine PlayerMovement::CoinSpawnerWave() {

@@ -13,6 +13,7 @@
 #include "game/runner/MisteryBoxManager.h"
 #include "game/runner/MoneyManager.h"
 #include "game/runner/ObstacleManager.h"
+#include "game/runner/RunEndCard.h"
 #include "game/runner/ShakeCamera.h"
 
 namespace dash {
@@ -67,6 +68,8 @@ class PlayerMovement : public Behaviour {
     ObjectRef shieldImage;
     /// Shakes the camera at an obstacle hit.
     Ref<ShakeCamera> shakeCamera;
+    /// The card the run ends on; optional (a scene without one ends as before, without a word).
+    Ref<RunEndCard> runEndCard;
 
 private:
     std::string controllsChoice;
@@ -93,7 +96,8 @@ public:
             "misteryBoxManager", &PlayerMovement::misteryBoxManager)(
             "mainCamera", &PlayerMovement::mainCamera)("light", &PlayerMovement::light)(
             "shieldImage", &PlayerMovement::shieldImage)("shakeCamera", &PlayerMovement::shakeCamera)(
-            "forwardSpeed", &PlayerMovement::forwardSpeed)("sideSpeed", &PlayerMovement::sideSpeed);
+            "runEndCard", &PlayerMovement::runEndCard)("forwardSpeed", &PlayerMovement::forwardSpeed)(
+            "sideSpeed", &PlayerMovement::sideSpeed);
     }
 
     /// Below this height the character has fallen off the track.
@@ -120,6 +124,8 @@ private:
     /// Saves and shows this run's distance when it beats the best read at start-up.
     void keepBestDistance();
     void destroyOther(const Contact& contact);
+    /// Shows (or updates) the run-end card with what this run made and cost.
+    void showRunEnd();
     BoxCollider* templateCollider();
 
     int Score = 0;
@@ -131,6 +137,11 @@ private:
     bool showAdOnce = false;
     bool shieldPickedUp = false;
     float dirX = 0.f;
+
+    // What the run-end card tells; none of it takes part in the rules.
+    bool fell_ = false;
+    int coinsGathered_ = 0;
+    int crashCost_ = 0;
 };
 
 }  // namespace dash

@@ -254,6 +254,37 @@ std::vector<float> music(int rate) {
     return track.finish(0.5f);
 }
 
+// A rising fanfare: a run beat the best.
+std::vector<float> newBest(int rate) {
+    Track track(rate, 1.1f);
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        const float at = 0.11f * static_cast<float>(i);
+        const float length = i == 3 ? 0.6f : 0.12f;
+        track.tone(at, length, noteHz(notes[i]), noteHz(notes[i]), 0.38f, Wave::Square, i == 3 ? 3.f : 6.f,
+                   0.3f);
+        track.tone(at, length, noteHz(notes[i] + 12), noteHz(notes[i] + 12), 0.12f, Wave::Sine, 5.f);
+    }
+    return track.finish(0.7f);
+}
+
+// A till's ring: coins spent on a skin.
+std::vector<float> purchase(int rate) {
+    Track track(rate, 0.8f);
+    track.noise(0.f, 0.05f, 0.4f, 40.f, 0.95f);
+    track.tone(0.02f, 0.7f, noteHz(93), noteHz(93), 0.35f, Wave::Sine, 5.f);
+    track.tone(0.1f, 0.6f, noteHz(100), noteHz(100), 0.3f, Wave::Sine, 5.f);
+    track.tone(0.1f, 0.6f, noteHz(88), noteHz(88), 0.15f, Wave::Triangle, 6.f);
+    return track.finish(0.7f);
+}
+
+// A short soft tick under a finger: a button took the press.
+std::vector<float> click(int rate) {
+    Track track(rate, 0.06f);
+    track.tone(0.f, 0.05f, 1400.f, 900.f, 0.3f, Wave::Triangle, 60.f);
+    return track.finish(0.5f);
+}
+
 std::vector<float> blip(int rate) {
     Track track(rate, 0.1f);
     track.tone(0.f, 0.09f, 660.f, 700.f, 0.4f, Wave::Sine, 25.f);
@@ -273,6 +304,9 @@ Voice voiceFor(std::string_view clipName) {
         if (std::isalnum(static_cast<unsigned char>(c)))
             name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // The most particular words first: "enemydeath" is a death, "gameover" is not a "game" anything.
+    if (has(name, {"newbest", "record", "fanfare"})) return Voice::NewBest;
+    if (has(name, {"purchase", "buy", "till"})) return Voice::Purchase;
+    if (has(name, {"click"})) return Voice::Click;
     if (has(name, {"gameover", "lost", "fail"})) return Voice::GameOver;
     if (has(name, {"music", "theme", "bgm", "soundtrack"})) return Voice::Music;
     if (has(name, {"death", "die", "dead", "kill", "explo"})) return Voice::EnemyDeath;
@@ -324,6 +358,12 @@ std::vector<float> synthesize(Voice voice, int sampleRate, int variant) {
             return gameOver(rate);
         case Voice::Music:
             return music(rate);
+        case Voice::NewBest:
+            return newBest(rate);
+        case Voice::Purchase:
+            return purchase(rate);
+        case Voice::Click:
+            return click(rate);
         case Voice::Blip:
             return blip(rate);
     }

@@ -19,6 +19,9 @@ enum class Voice {
     Reload,
     GameOver,
     Music,
+    NewBest,
+    Purchase,
+    Click,
     Blip
 };
 
