@@ -385,3 +385,42 @@ TEST_F(ArenaGame, TheFourthGameOverAsksForOneAdvertisementAndPlaysNoGameOverSoun
 
 }  // namespace
 }  // namespace dash
+
+namespace dash {
+namespace {
+
+// The game-over panel tells this game's figures and the coins now held (the coin label keeps the
+// total from before the loss), and covers the HUD: nothing fires or shouts behind it.
+TEST_F(ArenaGame, TheGameOverPanelCoversTheHudAndStatesTheCoinsNowHeld) {
+    struct Case {
+        int coins;
+        const char* loss;
+        const char* held;
+    };
+    const Case cases[] = {{200, "-150 COINS: A TOUCH COSTS 150 ABOVE 150", "COINS NOW 50"},
+                          {150, "NO COINS LOST: 150 OR FEWER HELD", "COINS NOW 150"}};
+    for (const Case& c : cases) {
+        open([&](SqliteStore& store) { store.writeInt("Coins", c.coins); });
+        Object& enemy = placeStill({rightLane(), 0.29f, 5.f});
+        world().find("FireButton")->get<Button>()->setHeld(true);
+        ASSERT_TRUE(runUntil([&] { return !enemy.alive() || text("KillsText") == "KILLS 1"; }, 4.0));
+        EXPECT_EQ(text("KillsText"), "KILLS 1");
+        EXPECT_EQ(text("WaveText"), "WAVE 1");
+        named("WaveSign")->setActive(true);  // as if a wave were announced
+        place("Enemy", character().transform().position() + glm::vec3(0.f, -0.6f, 0.9f));
+        ASSERT_TRUE(runUntil([&] { return world().timeScale() == 0.f; }, 1.5));
+        EXPECT_TRUE(shown("GameOverMenu"));
+        EXPECT_EQ(text("GameOverStats"), "KILLS 1   MONEY +0\nREACHED WAVE 1");
+        EXPECT_EQ(text("GameOverLoss"), c.loss);
+        EXPECT_EQ(text("GameOverCoins"), c.held);
+        for (const char* covered : {"FireButton", "Joystick", "WaveSign", "Coins", "PauseButton"})
+            EXPECT_FALSE(shown(covered)) << covered;
+        const std::int64_t shots = count("sound.play");
+        run(1.0);
+        EXPECT_EQ(count("sound.play"), shots) << "the held FIRE fires no more behind the panel";
+        session.reset();
+    }
+}
+
+}  // namespace
+}  // namespace dash

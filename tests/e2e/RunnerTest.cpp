@@ -55,6 +55,8 @@ protected:
         session->setScript(std::move(*parsed));
     }
     SoundSource& music() { return *world().find("BackgroundMusic")->get<SoundSource>(); }
+    /// A script line's time `seconds` from now (script times count from the session's start).
+    std::string fromNow(double seconds) { return std::to_string(world().unscaledTime() + seconds); }
 };
 
 TEST(RunnerContent, CheckerAcceptsTheScenes) {
@@ -201,7 +203,7 @@ TEST_F(RunnerGame, FourObstacleGameOversAskForOneAdvertisementThatHoldsTheGameWh
     const double playedUntil = world().time();
     const glm::vec3 thrownTo = player().transform().position();
     const std::int64_t loads = count("scene.load");
-    script("0.1 tilt 1\n0.2 click MenuButton\n");
+    script("0.1 tilt 1\n0.2 click PauseButton\n");
     ASSERT_TRUE(runUntil([&] { return count("ad.finished") == 1; }, SimulatedAds::kShowSeconds + 0.5));
     EXPECT_EQ(world().time(), playedUntil) << "no game time passes behind the card";
     EXPECT_EQ(player().transform().position(), thrownTo) << "nor does physics";
@@ -212,20 +214,24 @@ TEST_F(RunnerGame, FourObstacleGameOversAskForOneAdvertisementThatHoldsTheGameWh
     EXPECT_EQ(count("frame.resumed"), 1);
     EXPECT_NE(player().transform().position(), thrownTo) << "the thrown character flies on";
     ASSERT_TRUE(runUntil([&] { return count("scene.load") > loads; }, 2.5));
-    EXPECT_EQ(world().sceneName(), "Runner") << "the click that came during the advertisement never arrived";
+    EXPECT_EQ(world().sceneName(), "Runner");
+    EXPECT_FALSE(world().heldFor("pause")) << "the click that came during the advertisement never arrived";
     EXPECT_EQ(stored("Coins", 0), 0) << "an interstitial pays nothing";
 }
 
 // "+50 AD" does nothing until the video has loaded, so until then it shows that it cannot be used; the
-// screen asking is not an advertisement request.
+// screen asking is not an advertisement request. It is offered on the run-end card.
 TEST_F(RunnerGame, RewardButtonIsClickableOnlyWhileTheVideoIsReady) {
     open();
     const Button& reward = *named("RewardButton")->get<Button>();
+    run(1.5);  // the run ends a while before the video has loaded, and is still on its card when it has
+    place("Obstacle", 4.f);
+    ASSERT_TRUE(runUntil([&] { return runEnded(); }, 1.0));
     frames(1);
     EXPECT_FALSE(reward.interactable);
     ASSERT_TRUE(runUntil([&] { return reward.interactable; }, SimulatedAds::kLoadSeconds + 0.5));
     EXPECT_EQ(count("ad.request"), 0);
-    script("0.1 click RewardButton\n");
+    script(fromNow(0.05) + " click RewardButton\n");
     ASSERT_TRUE(runUntil([&] { return count("ad.started") == 1; }, 0.5));
     frames(1);
     EXPECT_FALSE(reward.interactable) << "nothing more to show while it plays";
@@ -256,23 +262,27 @@ class RewardedVideo : public RunnerGame, public ::testing::WithParamInterface<Re
 
 TEST_P(RewardedVideo, PaysOnlyWhenWatchedToTheEnd) {
     const RewardCase c = GetParam();
-    open([](SqliteStore& store) { store.writeInt("Coins", 120); });
-    // The placement is ready 3 s after the advertising service starts with the runner.
-    script(std::string("3.5 click RewardButton\n4.0 ads ") + c.ending + "\n");
+    open([](SqliteStore& store) { store.writeInt("Coins", 70); });
+    // The placement is ready 3 s after the advertising service starts with the runner; the run is over
+    // by then, and the card offers it.
+    run(2.9);
+    place("Obstacle", 4.f);
+    ASSERT_TRUE(runUntil([&] { return runEnded(); }, 1.0));
+    script(fromNow(0.4) + " click RewardButton\n" + fromNow(0.9) + " ads " + c.ending + "\n");
     const std::int64_t loads = count("scene.load");
-    ASSERT_TRUE(runUntil([&] { return count("ad.started") == 1; }, 4.0));
+    ASSERT_TRUE(runUntil([&] { return count("ad.started") == 1; }, 1.0));
     frames(1);
     EXPECT_TRUE(music().mute());
     ASSERT_TRUE(runUntil([&] { return count("ad.finished") == 1; }, 1.0));
     frames(2);
     EXPECT_FALSE(music().mute());
     EXPECT_EQ(stored("Coins"), c.coinsAfter);
-    EXPECT_EQ(count("scene.load") > loads, c.reloads);
-    EXPECT_EQ(text("CoinsText"), "Coins : " + std::to_string(c.reloads ? c.coinsAfter : 120));
+    EXPECT_EQ(count("scene.load") > loads, c.reloads) << "a skip leaves the reload to the run's end";
+    EXPECT_EQ(text("CoinsText"), "Coins : " + std::to_string(c.reloads ? c.coinsAfter : 70));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, RewardedVideo,
-                         ::testing::Values(RewardCase{"finish", 170, true}, RewardCase{"skip", 120, false}));
+                         ::testing::Values(RewardCase{"finish", 120, true}, RewardCase{"skip", 70, false}));
 
 class IdleRunner : public RunnerGame, public ::testing::WithParamInterface<std::uint32_t> {};
 
