@@ -6,8 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "hosts/headless/InputScript.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/InputScript.h"
+#include "hosts/common/Session.h"
 #include "tests/support/GameSession.h"
 
 namespace dash {

@@ -8,8 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "game/runner/PlayerMovement.h"
-#include "hosts/headless/InputScript.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/InputScript.h"
+#include "hosts/common/Session.h"
 #include "tests/support/GameSession.h"
 
 namespace dash {
