@@ -4,7 +4,8 @@
 
 namespace dash {
 
-/// Where the game's content/ is: $DASH_CONTENT_DIR, else <exe dir>/../../content, else ./content.
+/// Where the game's content/ is: $DASH_CONTENT_DIR, else the installed one beside bin/
+/// (share/dashfield/content), else <exe dir>/../../content of a build in the source tree, else ./content.
 std::filesystem::path defaultContentDir();
 
 }  // namespace dash
