@@ -107,14 +107,14 @@ public:
         for (const Game& game : games_) {
             char line[240];
             const double seconds = (game.endedAt < 0 ? lastTime_ : game.endedAt) - game.startedAt;
-            std::snprintf(
-                line, sizeof line,
-                "arena game %d: %.1f s, %d waves, %d kills, %d gifts, money %s, coins %+d (total %d)%s%s, "
-                "%s\n",
-                game.number, seconds, game.waves, game.kills, game.gifts, moneyText(game.money).c_str(),
-                game.coinsNow - game.coinsAtStart, game.coinsNow, game.lostCoins ? ", lost 150" : "",
-                game.advertisement ? ", advertisement shown" : "",
-                game.endedAt < 0 ? "still playing" : "overrun");
+            std::snprintf(line, sizeof line,
+                          "arena game %d: %.1f s, %s, %s, %s, money %s, coins %+d (total %d)%s%s, %s\n",
+                          game.number, seconds, counted(game.waves, "wave").c_str(),
+                          counted(game.kills, "kill").c_str(), counted(game.gifts, "gift").c_str(),
+                          moneyText(game.money).c_str(), game.coinsNow - game.coinsAtStart, game.coinsNow,
+                          game.lostCoins ? ", lost 150" : "",
+                          game.advertisement ? ", advertisement shown" : "",
+                          game.endedAt < 0 ? "still playing" : "overrun");
             text += line;
             deaths += game.endedAt < 0 ? 0 : 1;
             ads += game.advertisement ? 1 : 0;
@@ -125,16 +125,22 @@ public:
         }
         if (!games_.empty()) {
             char line[240];
-            std::snprintf(
-                line, sizeof line,
-                "arena: %zu games, %d deaths, %d waves, %d kills, %d gifts, money %s, %d advertisements\n",
-                games_.size(), deaths, waves, kills, gifts, moneyText(money).c_str(), ads);
+            std::snprintf(line, sizeof line, "arena: %s, %s, %s, %s, %s, money %s, %s\n",
+                          counted(static_cast<int>(games_.size()), "game").c_str(),
+                          counted(deaths, "death").c_str(), counted(waves, "wave").c_str(),
+                          counted(kills, "kill").c_str(), counted(gifts, "gift").c_str(),
+                          moneyText(money).c_str(), counted(ads, "advertisement").c_str());
             text += line;
         }
         return text;
     }
 
 private:
+    /// "1 wave", "2 waves".
+    static std::string counted(int count, const char* noun) {
+        return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+    }
+
     /// "3 x 25 + 2 x 10": how many pieces of each value, the largest first.
     static std::string moneyText(std::vector<int> values) {
         if (values.empty()) return "none";

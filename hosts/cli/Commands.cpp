@@ -14,7 +14,8 @@ const char* usageText() {
       an input script that play --headless --input replays to the same trace
   dashfield play --headless [--scene NAME] [--seconds S] [--seed N] [--dt SECONDS] [--bot [--bot-lapses N]]
                  [--input FILE] [--trace FILE|-] [--data-dir DIR]
-      the game without a window: fixed frame time (default 1/60 s) for S seconds (default 10),
+      the game without a window: fixed frame time (default 1/60 s) for S seconds on the game's
+      clock (default 10; the frames run as fast as the machine allows),
       scripted input or the bot (lapsing N times a minute, default 0.8), and an event trace of one
       JSON object per line ("-": standard output); it plays on a fresh store of its own, not the
       player's, unless --data-dir names one
@@ -27,7 +28,10 @@ controls in the window: steer with the arrow keys or A / D (or a gamepad's stick
   slider with the mouse, or tilt a device that has an accelerometer; click the buttons;
   Escape closes an open panel, else goes back (on the main menu it asks before quitting); F11 switches
   full screen
-exit codes: 0 done, 1 the game or a tool failed, 2 the command line was refused
+--screenshot FILE --at S saves a picture S seconds in and closes the window, unless --frames or --seconds
+  says when to close; --seconds counts the game's unscaled clock (in a window, the time you watch)
+exit codes: 0 done, 1 the game or a tool failed, 2 the command line was refused, 3 a game played to its end
+  but the latest values of some keys could not be saved
 )";
 }
 

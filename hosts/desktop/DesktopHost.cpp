@@ -112,6 +112,7 @@ public:
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
         int status = 0;
+        bool shotTaken = false;
         for (bool running = true; running;) {
             profile_.beginFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -141,12 +142,16 @@ public:
             profile_.mark(FrameProfile::Ui);
 
             ++frames;
-            if (!options_.screenshot.empty() && world_.unscaledTime() + 1e-6 >= options_.screenshotAt) {
+            if (!shotTaken && !options_.screenshot.empty() &&
+                world_.unscaledTime() + 1e-6 >= options_.screenshotAt) {
+                shotTaken = true;
                 if (!writeScreenshot(options_.screenshot, width, height, error)) {
                     std::cerr << "dashfield: " << error << '\n';
                     status = 1;
+                    running = false;
                 }
-                running = false;
+                // The picture ends the run unless the run was told how long to last.
+                if (options_.frames < 0 && options_.seconds <= 0) running = false;
             }
             window_.present();
             profile_.mark(FrameProfile::Present);

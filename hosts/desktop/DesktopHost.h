@@ -12,6 +12,7 @@ struct DesktopOptions {
     /// Its scenes are the game's own (content/), never built in code.
     SessionOptions session;
     std::string inputFile;
+    /// A picture at `screenshotAt` seconds; it closes the window unless `frames` or `seconds` is set.
     std::string screenshot;
     double screenshotAt = -1;
     long frames = -1;
@@ -28,8 +29,8 @@ struct DesktopOptions {
     bool bot = false;
 };
 
-/// Runs the game in a window until the player quits (or --frames / the screenshot ends it). Returns the exit
-/// code.
+/// Runs the game in a window until the player quits (or --frames, --seconds or the screenshot ends it).
+/// Returns the exit code.
 int runDesktop(const DesktopOptions& options);
 
 }  // namespace dash

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -204,6 +205,22 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
 TEST_F(WindowRunTest, FrameLimitEndsTheGameByItself) {
     const test::RunResult result = run({"--frames", "20"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The picture ends a run only when nothing else says how long it lasts.
+TEST_F(WindowRunTest, ScreenshotKeepsPlayingToTheTimeGiven) {
+    const std::filesystem::path shot = dir / "early.png", trace = dir / "trace.jsonl";
+    const test::RunResult result =
+        run({"--screenshot", shot.string(), "--at", "0.5", "--seconds", "2.5", "--trace", trace.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::ifstream in(trace);
+    std::string line, last;
+    while (std::getline(in, line))
+        last = line;
+    const nlohmann::json summary = nlohmann::json::parse(last);
+    ASSERT_EQ(summary["event"], "summary") << last;
+    EXPECT_GE(summary["seconds"].get<double>(), 2.5 - 1e-3) << "the screenshot closed the window early";
 }
 
 TEST_F(WindowRunTest, UnwritableScreenshotIsAFailureWithItsReason) {

@@ -92,7 +92,7 @@ TEST(CommandLine, HelpDescribesEveryCommand) {
         EXPECT_EQ(run.exitCode, 0);
         for (const char* part :
              {"play --headless", "--trace FILE|-", "settings list|get KEY|set KEY VALUE|reset", "check [DIR]",
-              "--screenshot FILE --at SECONDS"})
+              "--screenshot FILE --at SECONDS", "2 the command line was refused, 3 a game played to its end"})
             EXPECT_THAT(run.out, HasSubstr(part));
     }
 }

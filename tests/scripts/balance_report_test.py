@@ -80,7 +80,7 @@ class BalanceReport(unittest.TestCase):
                 if game["mode"] == "runner":  # every coin is put down to one source
                     self.assertEqual(sum(game["income"].values()), game["coins_final"])
                 if game["mode"] == "arena":  # the trace's kills and waves are what the bot saw
-                    said = re.findall(r"^arena game \d+: [0-9.]+ s, (\d+) waves, (\d+) kills",
+                    said = re.findall(r"^arena game \d+: [0-9.]+ s, (\d+) waves?, (\d+) kills?",
                                       (folder / "account.txt").read_text(encoding="utf-8"), re.M)
                     self.assertEqual([(run["waves"], run["kills"]) for run in game["runs"]],
                                      [(int(waves), int(kills)) for waves, kills in said])
