@@ -6,7 +6,7 @@ set(DASH_INSTALL_CONTENT_DIR ${CMAKE_INSTALL_DATADIR}/dashfield/content)
 # The game finds its content relative to where the program is, so the tree can be moved (a .deb
 # under /usr, a scratch root, a home directory's prefix).
 file(RELATIVE_PATH content_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/dashfield/content)
-target_compile_definitions(dash_headless PRIVATE DASH_CONTENT_FROM_BIN="${content_from_bin}")
+target_compile_definitions(dash_common PRIVATE DASH_CONTENT_FROM_BIN="${content_from_bin}")
 
 install(TARGETS dashfield RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${DASH_INSTALL_CONTENT_DIR})
