@@ -1,19 +1,22 @@
 #include "engine/store/KeepAside.h"
 
-#include <array>
 #include <ctime>
 #include <system_error>
+#include <vector>
+
+#include "engine/store/StoreFiles.h"
 
 namespace dash {
 
 namespace {
 
-// A companion left behind would be read as part of the fresh store created at the old name.
-constexpr std::array<const char*, 4> kSuffixes = {"", "-wal", "-shm", "-journal"};
 constexpr int kMaxAttempts = 10000;
 
-std::filesystem::path withSuffix(const std::filesystem::path& file, const char* suffix) {
-    return std::filesystem::path(file.native() + suffix);
+// The database first, then its companions: each goes with it.
+std::vector<std::string_view> suffixes() {
+    std::vector<std::string_view> all{""};
+    all.insert(all.end(), kCompanionSuffixes.begin(), kCompanionSuffixes.end());
+    return all;
 }
 
 std::string timeStamp() {
@@ -26,7 +29,7 @@ std::string timeStamp() {
 }
 
 bool anyTaken(const std::filesystem::path& base) {
-    for (const char* suffix : kSuffixes) {
+    for (const std::string_view suffix : suffixes()) {
         std::error_code ignored;
         if (std::filesystem::symlink_status(withSuffix(base, suffix), ignored).type() !=
             std::filesystem::file_type::not_found) {
@@ -49,7 +52,7 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file
         *why = "no free name next to it";
         return std::nullopt;
     }
-    for (const char* suffix : kSuffixes) {
+    for (const std::string_view suffix : suffixes()) {
         const auto from = withSuffix(file, suffix);
         std::error_code error;
         if (std::filesystem::symlink_status(from, error).type() == std::filesystem::file_type::not_found)

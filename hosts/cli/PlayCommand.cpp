@@ -2,6 +2,7 @@
 
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
+#include "hosts/cli/OutputGuard.h"
 #include "hosts/headless/HeadlessRun.h"
 
 namespace dash {
@@ -46,6 +47,7 @@ int runPlayCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     }
     if (!headless) throw UsageError("play needs --headless (the game in a window is plain `dashfield`)");
     if (lapsesGiven && !options.bot) throw UsageError("--bot-lapses needs --bot: it says how the bot plays");
+    refuseOutputOverStore("--trace", options.session.tracePath, options.session.dataDir);
     // With the trace on standard output, the bot's account goes beside the errors instead.
     std::ostream& account = options.session.tracePath == "-" ? err : out;
     return runHeadless(options, account, err);

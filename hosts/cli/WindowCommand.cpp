@@ -5,6 +5,7 @@
 
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
+#include "hosts/cli/OutputGuard.h"
 #include "hosts/common/InputScript.h"
 #include "hosts/common/Recording.h"
 
@@ -81,6 +82,9 @@ DesktopOptions readWindowRequest(Arguments& args) {
         throw UsageError("--screenshot needs --at SECONDS: when to take it");
     if (request.screenshot.empty() && request.screenshotAt >= 0)
         throw UsageError("--at needs --screenshot FILE: where to put the picture");
+    refuseOutputOverStore("--trace", request.session.tracePath, request.session.dataDir);
+    refuseOutputOverStore("--record", request.recordFile.string(), request.session.dataDir);
+    refuseOutputOverStore("--screenshot", request.screenshot.string(), request.session.dataDir);
     return request;
 }
 
