@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/common/SavedKeys.h"
 #include "game/shop/SkinCatalogue.h"
-#include "hosts/headless/Session.h"
+#include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
 
 namespace dash {
@@ -42,10 +42,12 @@ void BM_ShopPurchaseFrame(benchmark::State& state) {
         for (int i = 0; i < 3; ++i)
             session->frame(kFrame);
         Button* button = buttonNamed(session->world(), skins::skin(skin).button);
-        if (button == nullptr || !button->click()) {
-            state.SkipWithError("the skin's button cannot be pressed");
+        if (button == nullptr) {
+            state.SkipWithError("the shop has no button for the skin");
             return;
         }
+        // As the hosts give a click: posted, to act in the frame's input step.
+        session->world().post([button] { button->click(); });
         state.ResumeTiming();
         const auto before = std::chrono::steady_clock::now();
         session->frame(kFrame);

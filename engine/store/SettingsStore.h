@@ -15,7 +15,8 @@ using KeyKinds = std::map<std::string, ValueKind, std::less<>>;
 
 /// What became of a write.
 struct SaveResult {
-    /// True once the value is on disk; false while it is only kept in memory, to be tried again.
+    /// True once the value is on disk; false while it is only kept in memory, to be tried again (or to
+    /// be committed with the rest of the game's step, why then empty).
     bool saved = true;
     /// Why it is not on disk yet, in the store's words; empty when saved.
     std::string why;

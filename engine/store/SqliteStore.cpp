@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -22,25 +24,48 @@ namespace {
 //   value                   no declared type, so SQLite keeps what was bound: INTEGER or TEXT
 // WITHOUT ROWID makes the table its own key index, so one write touches one b-tree.
 // user_version 1 marks this layout; the checkpointer rewrites it unchanged (see WalCheckpointer).
-constexpr const char* kCreateSchema =
-    "CREATE TABLE IF NOT EXISTS settings ("
+constexpr const char* kSettingsTable =
+    "settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'text')),"
     " value NOT NULL"
     ") WITHOUT ROWID";
+// Where values no read can use are moved, with why and when; the only other thing the game makes.
+constexpr const char* kSetAsideTable =
+    "set_aside ( key TEXT NOT NULL, kind, value, why TEXT NOT NULL, at TEXT NOT NULL)";
 constexpr const char* kMarkLayout = "PRAGMA user_version = 1";
 
 // How long a refused write waits before the next attempt; writes made meanwhile are only kept.
 constexpr auto kRetryInterval = std::chrono::seconds(1);
 constexpr std::size_t kShownTextLength = 40;
+// Unusable values named one by one in a report; the rest are counted.
+constexpr std::size_t kNamedUnusable = 5;
+
+std::string createIfAbsent(const char* table) {
+    return std::string("CREATE TABLE IF NOT EXISTS ") + table;
+}
+
+// How SQLite keeps the statement that made a table, whatever the IF NOT EXISTS.
+std::string storedDefinition(const char* table) {
+    return std::string("CREATE TABLE ") + table;
+}
 
 // A value as a report shows it: quoted, cut short, control characters replaced, on one line.
 std::string shownText(std::string_view text) {
     std::string shown = "\"";
     for (const char c : text.substr(0, kShownTextLength))
-        shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
     if (text.size() > kShownTextLength) shown += "...";
     return shown + "\"";
+}
+
+// The failure of the last call on db in the player's words where SQLite's would mislead: a full disk
+// often comes back as a plain I/O error.
+std::string failureText(sqlite3* db) {
+    const int rc = sqlite3_extended_errcode(db);
+    if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC))
+        return "the disk is full";
+    return sqlite3_errmsg(db);
 }
 
 // The checkpointer holds the write lock only for one tiny write, so a blocked write polls finely;
@@ -61,17 +86,21 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// What one attempt to open a file found: a usable connection, a damaged file, or a failure that
-// says nothing about the file (locked, no permission, disk error).
+// What one attempt to open a file found: a usable connection, a damaged or foreign file, or a failure
+// that says nothing about the file (locked, no permission, disk error). `empty`: a file to read that
+// holds no store yet.
 struct Opened {
     SqliteDb db;
     std::string damage;
     std::string failure;
+    bool empty = false;
+    /// The damage is what the file holds beside the store, not broken pages.
+    bool foreign = false;
 };
 
 Opened fromError(sqlite3* db, int rc) {
     Opened result;
-    std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::string message = db != nullptr ? failureText(db) : sqlite3_errstr(rc);
     (isDamage(rc) ? result.damage : result.failure) = std::move(message);
     return result;
 }
@@ -93,32 +122,62 @@ int queryText(sqlite3* db, const char* sql, std::string* text) {
     return rc;
 }
 
-// Empty when the settings table is absent or has exactly our columns; otherwise what is wrong.
-int checkShape(sqlite3* db, std::string* wrong) {
-    SqliteStatement columns = prepareStatement(db, "SELECT name, pk FROM pragma_table_info('settings')");
-    if (!columns) return sqlite3_errcode(db);
-    std::string found;
+// Empty `wrong` when the file holds exactly what the game makes (`empty` when it holds nothing yet);
+// otherwise what else it holds. Anything the game did not make is not trusted: a trigger would run inside
+// the game's own writes, a view or an index could change what a read or a write does.
+int checkSchema(sqlite3* db, std::string* wrong, bool* empty) {
+    SqliteStatement objects =
+        prepareStatement(db, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
+    if (!objects) return sqlite3_errcode(db);
+    std::optional<std::string> settings;
+    std::optional<std::string> setAside;
+    std::string foreign;
+    int others = 0;
     int rc;
-    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-        found += columnText(columns.get(), 0);
-        found += sqlite3_column_int(columns.get(), 1) != 0 ? "* " : " ";
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+        const std::string type(columnText(objects.get(), 0));
+        const std::string name(columnText(objects.get(), 1));
+        const std::string sql(columnText(objects.get(), 2));
+        // A table's own key index comes with its definition, which is checked below.
+        if (type == "index" && name.starts_with("sqlite_autoindex_")) continue;
+        if (type == "table" && name == "settings")
+            settings = sql;
+        else if (type == "table" && name == "set_aside")
+            setAside = sql;
+        else if (foreign.empty())
+            foreign = (type == "index" ? "an " : "a ") + type + " " + shownText(name);
+        else
+            ++others;
     }
     if (rc != SQLITE_DONE) return rc;
-    if (!found.empty()) {
-        if (found != "key* kind value ") *wrong = "its settings table has other columns";
-        return SQLITE_OK;
-    }
-    std::string tables;
-    rc = queryText(db, "SELECT count(*) FROM sqlite_master", &tables);
-    if (rc != SQLITE_ROW) return rc;
-    if (tables != "0") *wrong = "it holds other tables and no settings table";
+    *empty = !settings && !setAside && foreign.empty();
+    if (!foreign.empty())
+        *wrong = "it holds " + foreign + " that the game did not make" +
+                 (others > 0 ? " (and " + std::to_string(others) + " more)" : "");
+    else if (!settings && setAside)
+        *wrong = "it holds other tables and no settings table";
+    else if (settings && *settings != storedDefinition(kSettingsTable))
+        *wrong = "its settings table has other columns or rules than the game's";
+    else if (setAside && *setAside != storedDefinition(kSetAsideTable))
+        *wrong = "its set_aside table has other columns or rules than the game's";
     return SQLITE_OK;
 }
 
-Opened openChecked(const std::filesystem::path& file) {
+// A store in memory that holds nothing: what a read-only look at a missing or unusable file reads.
+Opened emptyInMemory() {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    SqliteDb db(raw);
+    if (rc != SQLITE_OK ||
+        sqlite3_exec(raw, createIfAbsent(kSettingsTable).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fromError(raw, rc);
+    return Opened{std::move(db), {}, {}, true};
+}
+
+Opened openChecked(const std::filesystem::path& file, bool readOnly) {
+    sqlite3* raw = nullptr;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteDb db(raw);
     if (rc != SQLITE_OK) return fromError(raw, rc);
     sqlite3_busy_handler(raw, waitForWriteLock, nullptr);
@@ -126,14 +185,20 @@ Opened openChecked(const std::filesystem::path& file) {
     // kept aside exactly as it was found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    // A row of a kind the store does not know breaks the table's CHECK rule; that is one unusable value,
+    // set aside by findUnusable like any other, not a damaged file.
+    sqlite3_exec(raw, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
     std::string verdict;
     rc = queryText(raw, "PRAGMA quick_check(1)", &verdict);
     if (rc != SQLITE_ROW) return fromError(raw, rc);
+    sqlite3_exec(raw, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
     if (verdict != "ok") return Opened{nullptr, oneLine(std::move(verdict)), {}};
     std::string wrong;
-    rc = checkShape(raw, &wrong);
+    bool empty = false;
+    rc = checkSchema(raw, &wrong, &empty);
     if (rc != SQLITE_OK) return fromError(raw, rc);
-    if (!wrong.empty()) return Opened{nullptr, wrong, {}};
+    if (!wrong.empty()) return Opened{nullptr, wrong, {}, false, true};
+    if (readOnly) return empty ? emptyInMemory() : Opened{std::move(db), {}, {}};
 
     std::string mode;
     rc = queryText(raw, "PRAGMA journal_mode=WAL", &mode);
@@ -144,7 +209,8 @@ Opened openChecked(const std::filesystem::path& file) {
                       nullptr);
     // Nothing is written when the file is already ours, so that another process holding the write
     // lock does not keep this one from reading.
-    if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && empty)
+        rc = sqlite3_exec(raw, createIfAbsent(kSettingsTable).c_str(), nullptr, nullptr, nullptr);
     std::string layout;
     if (rc == SQLITE_OK) {
         const int read = queryText(raw, "PRAGMA user_version", &layout);
@@ -161,9 +227,6 @@ int onCommit(void* checkpointer, sqlite3*, const char*, int logPages) {
     return SQLITE_OK;
 }
 
-constexpr const char* kCreateSetAside =
-    "CREATE TABLE IF NOT EXISTS set_aside ("
-    " key TEXT NOT NULL, kind, value, why TEXT NOT NULL, at TEXT NOT NULL)";
 constexpr const char* kMoveAside =
     "INSERT INTO set_aside (key, kind, value, why, at)"
     " SELECT key, kind, value, ?2, datetime('now') FROM settings WHERE key = ?1";
@@ -182,10 +245,19 @@ bool stepOnce(sqlite3_stmt* statement) {
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requested, std::string* report,
-                                               const KeyKinds& kinds) {
+                                               const KeyKinds& kinds, Access access) {
     std::string ignored;
     if (report == nullptr) report = &ignored;
     report->clear();
+    const bool readOnly = access == Access::ReadOnly;
+    const auto readAsEmpty = [&](const std::filesystem::path& file) -> std::unique_ptr<SqliteStore> {
+        Opened memory = emptyInMemory();
+        if (!memory.db) {
+            *report = "settings store " + file.string() + " cannot be read (" + memory.failure + ")";
+            return nullptr;
+        }
+        return finishOpen(file, std::move(memory.db), kinds, true, report, {});
+    };
     // Absolute, because this SQLite reads names that start with "file:" as URIs.
     std::error_code error;
     const std::filesystem::path file = std::filesystem::absolute(requested, error);
@@ -193,35 +265,52 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
         *report = "settings store " + requested.string() + " cannot be opened (" + error.message() + ")";
         return nullptr;
     }
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) {
-        *report = "settings store " + file.string() + " cannot be created (directory " +
-                  file.parent_path().string() + ": " + error.message() + ")";
-        return nullptr;
+    if (readOnly) {
+        // A look at a store that is not there makes nothing, not even its directory.
+        if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found)
+            return readAsEmpty(file);
+    } else {
+        std::filesystem::create_directories(file.parent_path(), error);
+        if (error) {
+            *report = "settings store " + file.string() + " cannot be created (directory " +
+                      file.parent_path().string() + ": " + error.message() + ")";
+            return nullptr;
+        }
     }
 
-    Opened opened = openChecked(file);
+    Opened opened = openChecked(file, readOnly);
     std::string kept;
     if (!opened.damage.empty()) {
+        const std::string what =
+            (opened.foreign ? " is not the game's (" : " is damaged (") + opened.damage + ")";
+        if (readOnly) {
+            *report = "settings store " + file.string() + what +
+                      "; read as defaults, it is kept aside when the game next plays on it";
+            return readAsEmpty(file);
+        }
         std::string why;
         const auto keptPath = keepAside(file, &why);
         if (!keptPath) {
-            *report = "settings store " + file.string() + " is damaged (" + opened.damage +
-                      ") and could not be kept aside (" + why + "); left as it is";
+            *report = "settings store " + file.string() + what + " and could not be kept aside (" + why +
+                      "); left as it is";
             return nullptr;
         }
         kept = keptPath->string();
-        *report = "settings store " + file.string() + " is damaged (" + opened.damage + "); kept as " + kept +
-                  ", starting with defaults";
-        opened = openChecked(file);
+        *report = "settings store " + file.string() + what + "; kept as " + kept + ", starting with defaults";
+        opened = openChecked(file, false);
     }
     if (!opened.db) {
         *report = "settings store " + file.string() + " cannot be opened (" + opened.damage + opened.failure +
                   ")" + (kept.empty() ? "" : "; the damaged one was kept as " + kept);
         return nullptr;
     }
+    return finishOpen(file, std::move(opened.db), kinds, readOnly, report, kept);
+}
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(opened.db), kinds));
+std::unique_ptr<SqliteStore> SqliteStore::finishOpen(const std::filesystem::path& file, SqliteDb db,
+                                                     const KeyKinds& kinds, bool readOnly,
+                                                     std::string* report, const std::string& kept) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(db), kinds));
     if (!store->read_ || !store->writeInt_ || !store->writeString_ || !store->list_ || !store->reset_ ||
         !store->begin_ || !store->commit_) {
         *report = "settings store " + file.string() + " cannot be opened (" +
@@ -230,7 +319,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
         return nullptr;
     }
     sqlite3_busy_handler(store->db_.get(), waitForWriteLock, &store->patient_);
+    store->readOnly_ = readOnly;
     store->findUnusable(report);
+    if (readOnly) return store;
     std::string why;
     store->checkpointer_ = WalCheckpointer::start(file, kMarkLayout, &why);
     if (store->checkpointer_) {
@@ -264,6 +355,7 @@ SqliteStore::SqliteStore(std::filesystem::path file, SqliteDb db, KeyKinds kinds
       commit_(prepareStatement(db_.get(), "COMMIT")) {}
 
 SqliteStore::~SqliteStore() {
+    if (readOnly_) return;
     if (checkpointer_) {
         sqlite3_wal_hook(db_.get(), nullptr, nullptr);
         checkpointer_.reset();
@@ -333,20 +425,27 @@ void SqliteStore::findUnusable(std::string* report) {
     rewind(statement);
     if (waitingAside_.empty()) return;
     std::map<std::string, Unusable, std::less<>> found = waitingAside_;
-    const bool moved = runFlush(false);
+    const bool moved = !readOnly_ && runFlush(false);
     if (moved) {
         waitingAside_.clear();
     } else {
         nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
     }
-    const std::string busy = failureText_;
+    const std::string fate =
+        moved       ? "; moved to its set_aside table, so it reads as absent"
+        : readOnly_ ? "; it reads as absent, and the game moves it to the set_aside table when it next plays"
+                    : "; it reads as absent and is moved to the set_aside table before any save (" +
+                          failureText_ + ")";
+    // A file of a million such rows must not make a million lines.
+    std::size_t named = 0;
     for (const auto& [key, value] : found) {
+        if (named++ == kNamedUnusable) break;
         if (!report->empty()) *report += '\n';
-        *report += "settings store " + file_.string() + ": " + shownText(key) + " " + value.why +
-                   (moved ? "; moved to its set_aside table, so it reads as absent"
-                          : "; it reads as absent and is moved to the set_aside table before any save (" +
-                                busy + ")");
+        *report += "settings store " + file_.string() + ": " + shownText(key) + " " + value.why + fate;
     }
+    if (found.size() > kNamedUnusable)
+        *report += "\nsettings store " + file_.string() + ": and " +
+                   std::to_string(found.size() - kNamedUnusable) + " more values the game cannot use" + fate;
 }
 
 int SqliteStore::readInt(std::string_view key, int fallback) {
@@ -378,15 +477,39 @@ SaveResult SqliteStore::writeString(std::string_view key, std::string_view value
 }
 
 SaveResult SqliteStore::keep(std::string_view key, Kept value) {
+    if (readOnly_) return {false, "the store is open for reading only"};
     auto [slot, added] = kept_.try_emplace(std::string(key));
     value.failedBefore = !added && slot->second.failedBefore;
+    if (batching_)
+        batch_.push_back(
+            {std::string(key), value.isInt ? std::to_string(value.number) : value.text, value.isInt});
     slot->second = std::move(value);
+    if (batching_) return {false, {}};
     // A disk that refused the last attempt is not tried at every write: the game would stall on it.
     const bool due = failure_.empty() || std::chrono::steady_clock::now() >= nextTry_;
     if (due && flush()) return {};
     ++failed_;
     if (const auto left = kept_.find(key); left != kept_.end()) left->second.failedBefore = true;
     return {false, failure_.empty() ? "the file is busy" : failure_};
+}
+
+void SqliteStore::startBatch() {
+    std::lock_guard lock(mutex_);
+    batching_ = true;
+}
+
+void SqliteStore::commitBatch() {
+    std::lock_guard lock(mutex_);
+    batching_ = false;
+    const auto writes = static_cast<long long>(batch_.size());
+    if (kept_.empty() && waitingAside_.empty()) return;
+    // As for a single write: a disk that refused the last attempt is tried again about once a second.
+    const bool due = failure_.empty() || std::chrono::steady_clock::now() >= nextTry_;
+    if (due && flush()) return;
+    failed_ += writes;
+    batch_.clear();
+    for (auto& [key, value] : kept_)
+        value.failedBefore = true;
 }
 
 bool SqliteStore::flush() {
@@ -401,16 +524,24 @@ bool SqliteStore::flush() {
     if (done) {
         // Observers run after the commit, on what reads now answer from the file.
         std::map<std::string, Kept, std::less<>> written = std::move(kept_);
+        std::vector<BatchWrite> batch = std::move(batch_);
         kept_.clear();
+        batch_.clear();
         waitingAside_.clear();
         const bool recovering = !failure_.empty();
         failure_.clear();
         patient_ = true;
+        std::set<std::string_view> inBatch;
+        for (const BatchWrite& write : batch)
+            inBatch.insert(write.key);
+        // Values kept from before the batch first, then the batch's writes in the order they were made.
         for (const auto& [key, value] : written) {
             if (value.failedBefore) ++recovered_;
-            if (observer_)
+            if (observer_ && !inBatch.contains(key))
                 observer_(key, value.isInt ? std::to_string(value.number) : value.text, value.isInt);
         }
+        for (const BatchWrite& write : batch)
+            if (observer_) observer_(write.key, write.valueText, write.isInt);
         if (recovering && healthObserver_) healthObserver_("");
         return true;
     }
@@ -431,12 +562,12 @@ bool SqliteStore::runFlush(bool clearAll) {
     sqlite3* db = db_.get();
     if (!stepOnce(begin_.get())) {
         failureCode_ = sqlite3_extended_errcode(db);
-        failureText_ = sqlite3_errmsg(db);
+        failureText_ = failureText(db);
         return false;
     }
     bool done = true;
     if (!waitingAside_.empty()) {
-        done = run(db, kCreateSetAside);
+        done = run(db, createIfAbsent(kSetAsideTable).c_str());
         SqliteStatement move = done ? prepareStatement(db, kMoveAside) : nullptr;
         SqliteStatement drop = done ? prepareStatement(db, kDropMoved) : nullptr;
         done = done && move && drop;
@@ -459,7 +590,7 @@ bool SqliteStore::runFlush(bool clearAll) {
     }
     if (done) done = stepOnce(commit_.get());
     failureCode_ = done ? SQLITE_OK : sqlite3_extended_errcode(db);
-    failureText_ = done ? "" : sqlite3_errmsg(db);
+    failureText_ = done ? "" : failureText(db);
     // The failure's message is kept for the caller; the rollback's own outcome says nothing new.
     if (!done && sqlite3_get_autocommit(db) == 0) run(db, "ROLLBACK");
     return done;
@@ -467,7 +598,7 @@ bool SqliteStore::runFlush(bool clearAll) {
 
 void SqliteStore::reportFailure(const char* what, std::string_view key) {
     const std::string line = "settings store " + file_.string() + ": could not " + what + " " +
-                             std::string(key) + " (" + sqlite3_errmsg(db_.get()) + ")\n";
+                             std::string(key) + " (" + failureText(db_.get()) + ")\n";
     std::fputs(line.c_str(), stderr);
 }
 
@@ -532,7 +663,9 @@ std::vector<SqliteStore::Unusable> SqliteStore::unusable() {
 
 SaveResult SqliteStore::reset() {
     std::lock_guard lock(mutex_);
+    if (readOnly_) return {false, "the store is open for reading only"};
     kept_.clear();
+    batch_.clear();
     if (!runFlush(true)) return {false, failureText_};
     waitingAside_.clear();
     const bool recovering = !failure_.empty();
@@ -549,12 +682,6 @@ void SqliteStore::calmMoment() {
     }
     std::lock_guard lock(mutex_);
     sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-}
-
-void SqliteStore::retryIfDue() {
-    std::lock_guard lock(mutex_);
-    if ((kept_.empty() && waitingAside_.empty()) || std::chrono::steady_clock::now() < nextTry_) return;
-    flush();
 }
 
 bool SqliteStore::retryNow() {

@@ -59,13 +59,24 @@ public:
     /// Called when saving starts failing (with why) and when everything kept is on disk again (empty).
     using HealthObserver = std::function<void(std::string_view why)>;
 
-    /// Opens or creates file (and its directories). A damaged file is kept aside under a new name,
-    /// *report (may be null) gets one line saying so and the store starts empty. A stored value the
-    /// game cannot use (not of its kind in `kinds`, or not a value of its own kind) is moved to the
-    /// set_aside table, one line of *report each. *report is cleared when there is nothing to say.
-    /// nullptr, with the reason in *report, only when no store can be made at file.
+    /// Whether the store may change its file.
+    enum class Access {
+        /// The game's own: creates what is missing, keeps damage aside, moves unusable values aside.
+        Write,
+        /// A look that writes nothing, where another game owns the store or the disk refuses writes: a
+        /// missing, damaged or foreign file reads as empty (and nothing is made), unusable values read as
+        /// absent, and every write is refused.
+        ReadOnly,
+    };
+
+    /// Opens or creates file (and its directories). A damaged file, or one holding anything the game
+    /// did not make, is kept aside under a new name, *report (may be null) gets one line saying so and
+    /// the store starts empty. A stored value the game cannot use (not of its kind in `kinds`, or not a
+    /// value of its own kind) is moved to the set_aside table, one line of *report each for the first
+    /// few and one counting the rest. *report is cleared when there is nothing to say. nullptr, with the
+    /// reason in *report, only when no store can be made (or, to read, opened) at file.
     static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, std::string* report,
-                                             const KeyKinds& kinds = {});
+                                             const KeyKinds& kinds = {}, Access access = Access::Write);
     /// Stops the checkpoint thread and folds the log back into the file; what is still kept is lost
     /// (retryNow first, and report what it leaves).
     ~SqliteStore() override;
@@ -91,12 +102,18 @@ public:
     std::optional<Entry> get(std::string_view key);
     /// Values no read can use, kept aside now or waiting to be.
     std::vector<Unusable> unusable();
+    /// From now until commitBatch, writes are kept (and read back) but not committed: everything one
+    /// step of the game writes lands in one transaction or not at all, so a purchase never keeps the
+    /// skin without the charge. A write in a batch returns saved false with an empty why.
+    void startBatch();
+    /// Commits the batch's writes, with any kept from before, in one transaction; the write observer
+    /// hears of each write of the batch, in order, only once it has committed. A refused commit keeps
+    /// the values, to be tried again as a refused write is.
+    void commitBatch();
     /// Removes every key in one transaction.
     SaveResult reset();
     /// A hint that a stall would go unnoticed now (scene load): copy the log back into the file.
     void calmMoment();
-    /// Tries the kept writes again if the last attempt was long enough ago; cheap otherwise.
-    void retryIfDue();
     /// Tries the kept writes again now; true when nothing is left unsaved.
     bool retryNow();
     /// How saving has gone so far.
@@ -109,6 +126,11 @@ private:
         std::string text;
         bool failedBefore = false;
     };
+    struct BatchWrite {
+        std::string key;
+        std::string valueText;
+        bool isInt = false;
+    };
     struct Row {
         std::string kind;
         int type = 0;
@@ -117,6 +139,9 @@ private:
     };
 
     SqliteStore(std::filesystem::path file, SqliteDb db, KeyKinds kinds);
+    static std::unique_ptr<SqliteStore> finishOpen(const std::filesystem::path& file, SqliteDb db,
+                                                   const KeyKinds& kinds, bool readOnly, std::string* report,
+                                                   const std::string& kept);
     std::optional<Row> row(std::string_view key);
     std::optional<std::string> whyUnusable(std::string_view key, const Row& row,
                                            std::optional<ValueKind> reading) const;
@@ -143,6 +168,9 @@ private:
     std::map<std::string, Kept, std::less<>> kept_;
     // Unusable values still in the settings table: moved aside by the next flush, before any write.
     std::map<std::string, Unusable, std::less<>> waitingAside_;
+    // The writes of the batch under way, in the order made, for the observer once they commit.
+    std::vector<BatchWrite> batch_;
+    bool batching_ = false;
     long long failed_ = 0;
     long long recovered_ = 0;
     std::string failure_;
@@ -152,6 +180,7 @@ private:
     std::chrono::steady_clock::time_point nextTry_{};
     // While writes are kept, a busy file is not waited for long: the game must not stall on it.
     bool patient_ = true;
+    bool readOnly_ = false;
     // Recursive so that the observers may read the store from inside a write.
     mutable std::recursive_mutex mutex_;
 };

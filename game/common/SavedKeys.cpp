@@ -34,10 +34,14 @@ std::vector<KeyInfo> buildTable() {
         {kCountForAdGame2.name, KeyKind::Int, "1", 1, 4},
         {kMaterialNumber.name, KeyKind::Int, "0", 0, skins::kCount - 1},
     };
-    for (const StringKey& key : {kControllsChoice, kMisteryBoxFirstTime})
-        table.push_back({key.name, KeyKind::String, key.fallback});
+    // A text key takes only the words its readers know: any other would be shown by one reader and
+    // ignored by another ("slider" marks the slider on the settings screen while the runner tilts).
+    table.push_back(
+        {kControllsChoice.name, KeyKind::String, kControllsChoice.fallback, 0, 0, {kSlider, kTilt}});
+    table.push_back(
+        {kMisteryBoxFirstTime.name, KeyKind::String, kMisteryBoxFirstTime.fallback, 0, 0, {kYes, kNo}});
     for (const skins::Skin& skin : skins::kSkins)
-        table.push_back({purchaseKey(skin.number).name, KeyKind::String, kNotBought});
+        table.push_back({purchaseKey(skin.number).name, KeyKind::String, kNotBought, 0, 0, {kBought}});
     return table;
 }
 }  // namespace

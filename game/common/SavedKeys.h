@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/SettingsStore.h"
 #include "game/shop/SkinCatalogue.h"
@@ -73,6 +74,8 @@ struct KeyInfo {
     /// The integers the game itself writes (or reads between runs) under the key.
     int least = std::numeric_limits<int>::min();
     int most = std::numeric_limits<int>::max();
+    /// The words the game itself writes (or reads as the default) under a string key.
+    std::vector<std::string_view> words = {};
 };
 
 /// Every key the game saves, with its kind and default.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/QuotedText.h"
 #include "hosts/common/InputVerbs.h"
 
 namespace dash {
@@ -11,7 +12,7 @@ namespace dash {
 namespace {
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return quotedText(text);
 }
 
 std::optional<long long> wholeNumber(std::string_view text) {

@@ -83,8 +83,8 @@ DesktopOptions readWindowRequest(Arguments& args) {
     if (request.screenshot.empty() && request.screenshotAt >= 0)
         throw UsageError("--at needs --screenshot FILE: where to put the picture");
     refuseOutputOverStore("--trace", request.session.tracePath, request.session.dataDir);
-    refuseOutputOverStore("--record", request.recordFile.string(), request.session.dataDir);
-    refuseOutputOverStore("--screenshot", request.screenshot.string(), request.session.dataDir);
+    refuseOutputOverStore("--record", request.recordFile, request.session.dataDir);
+    refuseOutputOverStore("--screenshot", request.screenshot, request.session.dataDir);
     return request;
 }
 

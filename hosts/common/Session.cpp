@@ -6,6 +6,7 @@
 
 #include "engine/scene/SceneList.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/StoreLock.h"
 #include "game/GameContent.h"
 #include "game/common/SavedKeys.h"
 #include "hosts/common/ContentDir.h"
@@ -69,12 +70,17 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
     }
 
     std::unique_ptr<Session> session(new Session());
+    // Before anything opens the store: a second game on it would undo the first one's saves.
+    const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    StoreLock::Outcome locked;
+    session->lock_ = StoreLock::take(settingsFile(dataDir), locked, error);
+    if (!session->lock_) return nullptr;
+
     session->world_ = std::make_unique<World>();
     World& world = *session->world_;
     session->trace_ = TraceWriter::open(world, options.tracePath, error);
     if (!session->trace_) return nullptr;
 
-    const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     std::string report;
     session->store_ = SqliteStore::open(settingsFile(dataDir), &report, saved::keyKinds());
     if (!session->store_) {
@@ -132,11 +138,15 @@ void Session::noteHostInput(std::string_view verb, const std::vector<std::string
 void Session::frame(float dt) {
     const double end = world_->unscaledTime() + static_cast<double>(dt);
     if (recorder_) recorder_->frame(end, dt);
+    // Everything the frame writes is one transaction (a purchase's key, its charge and the chosen skin;
+    // an ad counter's two writes), acknowledged in the trace once it has committed. The commit also
+    // tries again what the disk refused earlier, about once a second.
+    store_->startBatch();
     script_.applyDue(*world_, end + kScriptSlack, [this, end](const InputLine& line) {
         if (recorder_) recorder_->scripted(end, line.verb, line.args);
     });
     world_->runFrame(dt);
-    store_->retryIfDue();
+    store_->commitBatch();
     if (!startScene_.empty()) {
         world_->loadScene(startScene_);
         startScene_.clear();

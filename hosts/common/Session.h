@@ -18,6 +18,7 @@ namespace dash {
 
 class SceneList;
 class ScriptRecorder;
+class StoreLock;
 class TraceWriter;
 
 /// The exit code of a game that played to its end but could not save the latest values of some keys.
@@ -84,7 +85,8 @@ private:
     Session() = default;
 
     // Destroyed in reverse: the world first (it refers to the store and the trace), then the store
-    // (its observer writes to the trace), then the trace.
+    // (its observer writes to the trace), then the trace, and the store's ownership last of all.
+    std::unique_ptr<StoreLock> lock_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<SqliteStore> store_;
     std::unique_ptr<World> world_;

@@ -2,6 +2,7 @@
 // settings store prepared in a temporary directory before the shop opens.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -176,6 +177,42 @@ TEST_F(ShopGame, PressingASkinBuysOrSelectsItOrShowsThePanel) {
             EXPECT_EQ(label(each.press).colour, Colour::black());
         }
     }
+}
+
+// What another program reading the file sees: the value of each key, or "(absent)".
+std::vector<std::string> onDisk(const std::filesystem::path& file, const std::vector<std::string>& keys) {
+    std::vector<std::string> values;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    for (const std::string& key : keys) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &query, nullptr);
+        sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        values.emplace_back(sqlite3_step(query) == SQLITE_ROW
+                                ? reinterpret_cast<const char*>(sqlite3_column_text(query, 0))
+                                : "(absent)");
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+// A purchase is one commit: the file never holds the skin without the charge or the charge without the
+// choice, and each write is acknowledged only once all three are on disk.
+TEST_F(ShopGame, APurchaseReachesTheDiskWholeBeforeAnyOfItIsAcknowledged) {
+    open({.coins = 6000});
+    const std::vector<std::string> keys{std::string(skins::skin(3).button), "Coins", "MaterialNumber"};
+    std::vector<std::vector<std::string>> seen;
+    session->store().setWriteObserver([&](std::string_view, std::string_view, bool) {
+        seen.push_back(onDisk(dir->path() / "settings.db", keys));
+    });
+    // As the hosts give a click: posted, to act in the next frame's input step.
+    Button* button = named(skins::skin(3).button).get<Button>();
+    world().post([button] { EXPECT_TRUE(button->click()); });
+    frames(2);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& values : seen)
+        EXPECT_EQ(values, (std::vector<std::string>{"bought", "0", "3"}));
 }
 
 TEST_F(ShopGame, APressBeforeTheReloadSpendsNothing) {

@@ -37,7 +37,7 @@ TEST_F(SettingsCommand, SetThenGetAndListShowTheStoredValues) {
                                                   {"set", "BestDistance", "3"},
                                                   {"set", "ControllsChoice", "Slider"},
                                                   {"set", "ravik1Button", "bought"},
-                                                  {"set", "MisteryBoxFirstTime", "two words"}}) {
+                                                  {"set", "MisteryBoxFirstTime", "No"}}) {
         const RunResult run = settings(write);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "");
@@ -45,17 +45,18 @@ TEST_F(SettingsCommand, SetThenGetAndListShowTheStoredValues) {
     EXPECT_EQ(get("Coins"), "250\n");
     EXPECT_EQ(get("BestDistance"), "3\n");
     EXPECT_EQ(get("ControllsChoice"), "Slider\n");
-    EXPECT_EQ(get("MisteryBoxFirstTime"), "two words\n");
+    EXPECT_EQ(get("MisteryBoxFirstTime"), "No\n");
 
     const RunResult list = settings({"list"});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     const std::vector<std::string> lines = linesOf(list.out);
     EXPECT_EQ(lines.size(), saved::allKeys().size());
-    EXPECT_THAT(lines, ::testing::Contains("Coins = 250"));
-    EXPECT_THAT(lines, ::testing::Contains("ControllsChoice = Slider"));
-    EXPECT_THAT(lines, ::testing::Contains("ravik1Button = bought"));
-    EXPECT_THAT(lines, ::testing::Contains("CountForAd = (default 1)"));
-    EXPECT_THAT(lines, ::testing::Contains("Mubrin3Button = (default not)"));
+    // Each key with what it takes.
+    EXPECT_THAT(lines, ::testing::Contains("Coins = 250  (takes 0 to 2147483647)"));
+    EXPECT_THAT(lines, ::testing::Contains("ControllsChoice = \"Slider\"  (takes \"Slider\" or \"Tilt\")"));
+    EXPECT_THAT(lines, ::testing::Contains("ravik1Button = \"bought\"  (takes \"bought\")"));
+    EXPECT_THAT(lines, ::testing::Contains("CountForAd = (default 1)  (takes 1 to 4)"));
+    EXPECT_THAT(lines, ::testing::Contains("Mubrin3Button = (default \"not\")  (takes \"bought\")"));
 
     // The game reads the same values the tool wrote.
     std::string report;
@@ -114,9 +115,10 @@ TEST_F(SettingsCommand, ListShowsStrayEntriesWithoutHidingThem) {
         store->writeInt("OldKey", 3);
     }
     const RunResult list = settings({"list"});
-    EXPECT_THAT(list.out, HasSubstr("Coins = (default 0); set aside: it holds the string \"lots\", but it is "
-                                    "read as an integer"));
-    EXPECT_THAT(list.out, HasSubstr("OldKey = 3 (not a key the game uses)"));
+    EXPECT_THAT(list.out,
+                HasSubstr("Coins = (default 0)  (takes 0 to 2147483647); set aside: it holds the string "
+                          "\"lots\", but it is read as an integer"));
+    EXPECT_THAT(list.out, HasSubstr("\"OldKey\" = 3  (not a key the game uses)"));
     EXPECT_EQ(get("Coins"), "0\n");
 }
 
@@ -224,9 +226,76 @@ TEST_F(SettingsCommand, DamagedStoreIsReportedKeptAndStartsWithDefaults) {
 TEST_F(SettingsCommand, StoreThatCannotBeMadeIsARuntimeFailure) {
     std::ofstream(data_ / "file") << "x";
     const RunResult run =
-        runDashfield({"settings", "list", "--data-dir", (data_ / "file" / "inside").string()});
+        runDashfield({"settings", "set", "Coins", "5", "--data-dir", (data_ / "file" / "inside").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.err, HasSubstr("cannot be created"));
+}
+
+// Looking at settings that were never saved shows the defaults and leaves nothing behind: not the store,
+// not its directory.
+TEST_F(SettingsCommand, LookingAtAStoreThatIsNotThereMakesNothing) {
+    TempDir home;
+    const std::vector<std::string> env{"XDG_DATA_HOME=" + home.path().string()};
+    const RunResult list = runDashfield({"settings", "list"}, env);
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.err, "");
+    EXPECT_THAT(list.out, HasSubstr("Coins = (default 0)"));
+    const RunResult get = runDashfield({"settings", "get", "ControllsChoice"}, env);
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "Tilt\n");
+    EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "a look made files";
+}
+
+// Text keys take only the words their readers know, as integer keys take only their range; the refusal
+// names the words, and nothing reaches the store.
+TEST_F(SettingsCommand, TextKeysTakeOnlyTheWordsTheGameWrites) {
+    ASSERT_EQ(settings({"set", "ControllsChoice", "Slider"}).exitCode, 0);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refusals{
+        {{"set", "ControllsChoice", "slider"},
+         "\"ControllsChoice\" takes \"Slider\" or \"Tilt\" in the game; \"slider\" is not one of them"},
+        {{"set", "ravik1Button", "yes"}, "\"ravik1Button\" takes \"bought\" in the game; \"yes\" is not one"},
+        {{"set", "Tolph2Button", "not"}, "\"Tolph2Button\" takes \"bought\""},
+        {{"set", "MisteryBoxFirstTime", "two words"}, "takes \"Yes\" or \"No\" in the game"},
+        {{"set", "ControllsChoice", "Tilt\nCoins = 9"}, "\"Tilt\\nCoins = 9\" is not one of them"},
+    };
+    for (const auto& [words, message] : refusals) {
+        SCOPED_TRACE(words[1] + " " + words[2]);
+        const RunResult run = settings(words);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr(message));
+        EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+    }
+    EXPECT_EQ(get("ControllsChoice"), "Slider\n");
+    EXPECT_EQ(get("Tolph2Button"), "not\n");
+    for (const auto& [key, word] : {std::pair<std::string, std::string>{"ControllsChoice", "Tilt"},
+                                    {"MisteryBoxFirstTime", "No"},
+                                    {"MisteryBoxFirstTime", "Yes"},
+                                    {"Tolph2Button", "bought"}}) {
+        EXPECT_EQ(settings({"set", key, word}).exitCode, 0) << key << " " << word;
+        EXPECT_EQ(get(key), word + "\n");
+    }
+}
+
+// Whatever a value holds, the listing gives it one line: text quoted, control characters escaped.
+TEST_F(SettingsCommand, ListGivesEveryValueOneLineWhateverItHolds) {
+    ASSERT_EQ(settings({"set", "Coins", "5"}).exitCode, 0);
+    storeRaw(
+        data_ / "settings.db",
+        "INSERT OR REPLACE INTO settings VALUES ('ControllsChoice', 'text', 'Tilt' || char(10) || 'Coins = "
+        "999999'), ('Stray' || char(27) || '[2J', 'text', 'a' || char(13) || '\"b\"')");
+    const RunResult list = settings({"list"});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    const std::vector<std::string> lines = linesOf(list.out);
+    EXPECT_EQ(lines.size(), saved::allKeys().size() + 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("Coins = "); }),
+              1);
+    EXPECT_THAT(lines, ::testing::Contains(
+                           "ControllsChoice = \"Tilt\\nCoins = 999999\"  (takes \"Slider\" or \"Tilt\")"));
+    EXPECT_THAT(lines,
+                ::testing::Contains("\"Stray\\x1b[2J\" = \"a\\r\\\"b\\\"\"  (not a key the game uses)"));
+    EXPECT_EQ(list.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(list.out.find('\r'), std::string::npos);
 }
 
 }  // namespace

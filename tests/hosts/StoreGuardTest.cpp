@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "hosts/common/Session.h"
 #include "tests/hosts/RunDashfield.h"
 
 namespace dash::test {
@@ -26,6 +30,7 @@ protected:
                 "XDG_DATA_HOME=" + (home_ / "xdg").string()};
     }
     std::filesystem::path store() const { return data_ / "settings.db"; }
+    std::string dir() const { return data_.path().string(); }
 
     TempDir data_;
     TempDir home_;
@@ -83,6 +88,79 @@ TEST_F(StoreGuard, OutputOverTheStoresOwnFilesIsRefusedBeforeAnythingIsWritten) 
                                               "--trace", (home_ / "settings.db").string()},
                                              env());
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+}
+
+// While one game plays on a store, a second game says so and stops, a change waits, and a look reads
+// without writing.
+TEST_F(StoreGuard, OneGameOwnsAStoreAtATime) {
+    SessionOptions options;
+    options.dataDir = data_.path();
+    options.contentDir = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+    std::string error;
+    std::unique_ptr<Session> first = Session::open(options, error);
+    ASSERT_TRUE(first) << error;
+    const std::string inUse = "settings store " + store().string() + " is in use by another game (process " +
+                              std::to_string(getpid()) + ")";
+
+    const RunResult second =
+        runDashfield({"play", "--headless", "--seconds", "1", "--data-dir", dir()}, env());
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(linesOf(second.err).size(), 1u) << second.err;
+    EXPECT_THAT(second.err, HasSubstr(inUse));
+    std::string secondError;
+    EXPECT_FALSE(Session::open(options, secondError));
+    EXPECT_THAT(secondError, HasSubstr(inUse));
+
+    const RunResult set = settings({"set", "Coins", "5"});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_THAT(set.err, HasSubstr(inUse));
+    const RunResult get = settings({"get", "Coins"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "777\n");
+    EXPECT_EQ(get.err, "");
+    const RunResult list = settings({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_THAT(list.out, HasSubstr("Coins = 777"));
+    EXPECT_EQ(first->store().readInt("Coins", -1), 777);
+
+    first.reset();
+    const RunResult after =
+        runDashfield({"play", "--headless", "--seconds", "0.1", "--data-dir", dir()}, env());
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// The kernel lets go of a killed game's ownership: kill -9 never leaves a store locked.
+TEST_F(StoreGuard, AKilledGameLeavesNoLockBehind) {
+    std::vector<std::string> argv{DASH_BINARY, "play",       "--headless", "--seconds",
+                                  "100000",    "--data-dir", dir()};
+    std::vector<char*> pointers;
+    for (std::string& word : argv)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const std::string content = std::string("DASH_CONTENT_DIR=") + DASH_SOURCE_DIR + "/content";
+    std::vector<char*> environment{const_cast<char*>(content.c_str()), nullptr};
+    pid_t game = 0;
+    ASSERT_EQ(posix_spawn(&game, pointers[0], &actions, nullptr, pointers.data(), environment.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const std::filesystem::path lock = data_ / "settings.db.lock";
+    for (int i = 0; i < 500 && readWhole(lock) != std::to_string(game); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(readWhole(lock), std::to_string(game)) << "the game never took the store";
+    const RunResult whilePlaying =
+        runDashfield({"play", "--headless", "--seconds", "0.1", "--data-dir", dir()}, env());
+    EXPECT_EQ(whilePlaying.exitCode, 1) << whilePlaying.err;
+    kill(game, SIGKILL);
+    int status = 0;
+    waitpid(game, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    const RunResult next =
+        runDashfield({"play", "--headless", "--seconds", "0.1", "--data-dir", dir()}, env());
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(settings({"set", "Coins", "5"}).exitCode, 0);
 }
 
 }  // namespace

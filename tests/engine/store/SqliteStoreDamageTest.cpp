@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -77,7 +78,9 @@ protected:
         auto store = SqliteStore::open(file_, &report);
         EXPECT_TRUE(store != nullptr) << report;
         EXPECT_EQ(report.find('\n'), std::string::npos) << report;
-        EXPECT_TRUE(report.starts_with("settings store " + file_.string() + " is damaged (" + reason))
+        const std::string named = "settings store " + file_.string();
+        EXPECT_TRUE(report.starts_with(named + " is damaged (" + reason) ||
+                    report.starts_with(named + " is not the game's (" + reason))
             << report;
         EXPECT_TRUE(report.ends_with(", starting with defaults")) << report;
         if (store) {
@@ -132,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const auto& file) {
                                  makeForeignDb(file, "CREATE TABLE scores (player TEXT, points INT)");
                              },
-                             "it holds other tables"},
+                             "it holds a table \"scores\" that the game did not make"},
                       Damage{"SettingsTableOfAnotherShape",
                              [](const auto& file) {
                                  makeForeignDb(file,
@@ -140,6 +143,37 @@ INSTANTIATE_TEST_SUITE_P(
                                                "INSERT INTO settings VALUES ('coins', 3)");
                              },
                              "its settings table has other columns"},
+                      // Anything in the file the game did not make is not trusted: a trigger would run inside
+                      // the game's own saves, an index or a view could change what reads and writes do.
+                      Damage{"Trigger",
+                             [](const auto& file) {
+                                 { ASSERT_TRUE(SqliteStore::open(file, nullptr)); }
+                                 makeForeignDb(file,
+                                               "INSERT INTO settings VALUES ('Coins', 'int', 5);"
+                                               "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN "
+                                               "DELETE FROM settings; END");
+                             },
+                             "it holds a trigger \"wipe\" that the game did not make"},
+                      Damage{"ViewAndIndex",
+                             [](const auto& file) {
+                                 { ASSERT_TRUE(SqliteStore::open(file, nullptr)); }
+                                 makeForeignDb(file,
+                                               "CREATE INDEX byValue ON settings (value);"
+                                               "CREATE VIEW everything AS SELECT * FROM settings");
+                             },
+                             "it holds an index \"byValue\" that the game did not make (and 1 more)"},
+                      Damage{"SettingsTableWithoutItsRules",
+                             [](const auto& file) {
+                                 makeForeignDb(
+                                     file, "CREATE TABLE settings (key TEXT PRIMARY KEY, kind TEXT, value)");
+                             },
+                             "its settings table has other columns or rules than the game's"},
+                      Damage{"SetAsideTableOfAnotherShape",
+                             [](const auto& file) {
+                                 { ASSERT_TRUE(SqliteStore::open(file, nullptr)); }
+                                 makeForeignDb(file, "CREATE TABLE set_aside (key)");
+                             },
+                             "its set_aside table has other columns or rules than the game's"},
                       Damage{"CorruptPages", makeCorruptStore, ""}),
     [](const ::testing::TestParamInfo<Damage>& test) { return std::string(test.param.name); });
 
@@ -181,6 +215,48 @@ TEST_F(SqliteStoreDamageTest, EmptyFileIsAFreshStoreNotADamagedOne) {
     ASSERT_TRUE(store);
     EXPECT_EQ(report, "");
     EXPECT_TRUE(keptFiles().empty());
+}
+
+// A row of a kind the store does not know breaks the table's own rule; it is one unusable value, set
+// aside with its reason, and every other key stays.
+TEST_F(SqliteStoreDamageTest, RowOfAnUnknownKindIsSetAsideAndTheRestStays) {
+    {
+        auto store = SqliteStore::open(file_, nullptr);
+        ASSERT_TRUE(store);
+        store->writeInt("Coins", 900);
+        store->writeString("Tolph1Button", "bought");
+    }
+    makeForeignDb(file_,
+                  "PRAGMA ignore_check_constraints = ON; INSERT INTO settings VALUES ('Stray', 'blob', 1)");
+    std::string report;
+    auto store = SqliteStore::open(file_, &report);
+    ASSERT_TRUE(store) << report;
+    EXPECT_EQ(report,
+              "settings store " + file_.string() +
+                  ": \"Stray\" is of a kind the store does not know (\"blob\"); moved to its set_aside "
+                  "table, so it reads as absent");
+    EXPECT_TRUE(keptFiles().empty());
+    EXPECT_EQ(store->readInt("Coins", 0), 900);
+    EXPECT_EQ(store->readString("Tolph1Button", "not"), "bought");
+    ASSERT_EQ(store->unusable().size(), 1u);
+    EXPECT_TRUE(store->unusable()[0].keptAside);
+}
+
+// However many values cannot be used, the report names a few and counts the rest.
+TEST_F(SqliteStoreDamageTest, ManyUnusableValuesAreCountedNotListed) {
+    { ASSERT_TRUE(SqliteStore::open(file_, nullptr)); }
+    makeForeignDb(file_,
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
+                  " INSERT INTO settings SELECT 'k' || i, 'int', 'text' FROM n");
+    std::string report;
+    auto store = SqliteStore::open(file_, &report);
+    ASSERT_TRUE(store) << report;
+    const auto lines = std::count(report.begin(), report.end(), '\n') + 1;
+    EXPECT_EQ(lines, 6) << report;
+    EXPECT_THAT(report,
+                ::testing::HasSubstr(": and 19995 more values the game cannot use; moved to its set_aside"));
+    EXPECT_EQ(store->unusable().size(), 20000u);
+    EXPECT_TRUE(store->list().empty());
 }
 
 TEST_F(SqliteStoreDamageTest, UnusablePlaceGivesNullAndOneLine) {

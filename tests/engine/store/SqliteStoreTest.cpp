@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -168,6 +171,101 @@ TEST_F(SqliteStoreTest, ObserverHearsEachWriteOnceItIsVisibleToAnotherConnection
     store->writeInt("coins", 7);
     EXPECT_EQ(heard,
               (std::vector<Entry>{{"coins", true, "-42"}, {"name", false, "Ann"}, {"coins", true, "7"}}));
+}
+
+// A batch is one transaction: nothing of it is on disk, or heard of, until it commits, and then all of it
+// is, the writes heard in the order they were made (a counter's 5 and then its 1).
+TEST_F(SqliteStoreTest, BatchLandsWholeAndIsHeardOfOnlyOnceCommitted) {
+    auto store = openStore();
+    auto other = openStore();
+    ASSERT_TRUE(store && other);
+    store->writeInt("coins", 600);
+    std::vector<Entry> heard;
+    store->setWriteObserver([&](std::string_view key, std::string_view valueText, bool isInt) {
+        heard.push_back({std::string(key), isInt, std::string(valueText)});
+        EXPECT_EQ(other->readInt("coins", -1), 100) << "heard of before the commit";
+        EXPECT_EQ(other->readInt("counter", -1), 1);
+        EXPECT_EQ(other->readString("skin", ""), "bought");
+    });
+    store->startBatch();
+    const SaveResult first = store->writeString("skin", "bought");
+    EXPECT_FALSE(first.saved);
+    EXPECT_EQ(first.why, "");
+    store->writeInt("coins", 100);
+    store->writeInt("counter", 5);
+    store->writeInt("counter", 1);
+    EXPECT_EQ(store->readInt("coins", -1), 100);  // the game reads its own writes at once
+    EXPECT_EQ(other->readInt("coins", -1), 600);
+    EXPECT_EQ(other->readString("skin", "absent"), "absent");
+    EXPECT_TRUE(heard.empty());
+    store->commitBatch();
+    EXPECT_EQ(heard, (std::vector<Entry>{{"skin", false, "bought"},
+                                         {"coins", true, "100"},
+                                         {"counter", true, "5"},
+                                         {"counter", true, "1"}}));
+    EXPECT_EQ(store->health().failed, 0);
+    EXPECT_TRUE(store->health().unsaved.empty());
+}
+
+// A batch that never commits (the game killed in the middle of a frame) leaves nothing of itself behind.
+TEST_F(SqliteStoreTest, KilledBeforeTheBatchCommitsLeavesNoneOfIt) {
+    {
+        auto store = openStore();
+        ASSERT_TRUE(store);
+        store->writeInt("coins", 600);
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        char signal = 'x';
+        if (auto store = SqliteStore::open(file_, nullptr)) {
+            store->startBatch();
+            store->writeString("skin", "bought");
+            store->writeInt("coins", 100);
+            signal = 'w';
+        }
+        if (write(ready[1], &signal, 1) != 1) _exit(2);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(signal, 'w');
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->readInt("coins", -1), 600);
+    EXPECT_EQ(store->readString("skin", "absent"), "absent");
+}
+
+// A look that writes nothing: a missing file stays missing, writes are refused, and a store that another
+// program holds reads as it is on disk.
+TEST_F(SqliteStoreTest, ReadOnlyLookWritesNothing) {
+    std::string report = "unset";
+    auto missing = SqliteStore::open(file_, &report, {}, SqliteStore::Access::ReadOnly);
+    ASSERT_TRUE(missing) << report;
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(missing->readInt("coins", 7), 7);
+    EXPECT_FALSE(missing->writeInt("coins", 1).saved);
+    missing.reset();
+    EXPECT_FALSE(std::filesystem::exists(file_.parent_path()));
+
+    auto store = openStore();
+    ASSERT_TRUE(store);
+    store->writeInt("coins", 40);
+    auto look = SqliteStore::open(file_, &report, {}, SqliteStore::Access::ReadOnly);
+    ASSERT_TRUE(look) << report;
+    EXPECT_EQ(look->readInt("coins", -1), 40);
+    const SaveResult refused = look->writeInt("coins", 50);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.why, "the store is open for reading only");
+    EXPECT_EQ(store->readInt("coins", -1), 40);
 }
 
 // Another connection holding the write lock makes writes fail as a full disk does: the store keeps the
