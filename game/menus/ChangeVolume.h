@@ -5,8 +5,10 @@
 
 namespace dash {
 
-/// Drives a sound source's volume from a control; the volume is not saved. When that source is
-/// gone (the menu's own music copy, which removes itself on later visits) it drives the music that plays.
+/// Drives a sound source's volume from a control; the volume is not saved. It starts at the volume
+/// the source plays at, so that opening the settings never changes what the player hears. When that
+/// source is gone (the menu's own music copy, which removes itself on later visits) it drives the
+/// music that plays.
 class ChangeVolume : public Behaviour {
     DASH_COMPONENT(ChangeVolume, Behaviour)
 
@@ -19,11 +21,17 @@ class ChangeVolume : public Behaviour {
 
     /// Takes the volume a control passes; applied from the next frame on.
     void AdjustVolume(float volume);
+    /// The volume applied every frame.
+    float volume() const { return musicVolume; }
 
 protected:
+    void onStart() override;
     void onFrame() override;
 
 private:
+    /// The source driven: `audioSource`, or the music that plays once that is gone.
+    SoundSource* driven();
+
     float musicVolume = 0.05f;
 };
 

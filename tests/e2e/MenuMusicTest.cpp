@@ -44,7 +44,13 @@ TEST_F(MenuMusic, LaterVisitsStartNoSecondMusic) {
     EXPECT_EQ(world().find("BackgroundMusic")->ref(), first);
 }
 
-TEST_F(MenuMusic, TheVolumeControlMovesTheMusicThatPlaysOnEveryVisit) {
+// A player who chose HIGH, played and came back keeps hearing HIGH when the settings open again, and
+// the panel marks it: the control starts where the music plays, for the rest of the launch.
+TEST_F(MenuMusic, TheVolumeControlMovesTheMusicThatPlaysOnEveryVisitAndKeepsItsLevel) {
+    const char* levels[] = {"VolumeHighButton", "VolumeMidButton", "VolumeLowButton"};
+    const char* frames3[] = {"VolumeHighFrame", "VolumeMidFrame", "VolumeLowFrame"};
+    const float volumes[] = {0.8f, 0.3f, 0.05f};
+    float before = 0.05f;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         if (round > 0) {
@@ -52,11 +58,14 @@ TEST_F(MenuMusic, TheVolumeControlMovesTheMusicThatPlaysOnEveryVisit) {
             visit("MainMenu");
         }
         ASSERT_TRUE(click("SettingsButton"));
+        frames(2);
+        EXPECT_FLOAT_EQ(music().volume(), before) << "opening the settings changes nothing heard";
+        ASSERT_TRUE(click(levels[round]));
         frames(1);
-        EXPECT_FLOAT_EQ(music().volume(), 0.05f) << "each visit starts the control again at its default";
-        ASSERT_TRUE(click("VolumeHighButton"));
-        frames(1);
-        EXPECT_FLOAT_EQ(music().volume(), 0.8f);
+        EXPECT_FLOAT_EQ(music().volume(), volumes[round]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(world().find(frames3[i]) != nullptr, i == round) << frames3[i];
+        before = volumes[round];
     }
     for (const std::string& line : world().logLines())
         EXPECT_EQ(line.find("missing or destroyed"), std::string::npos) << line;

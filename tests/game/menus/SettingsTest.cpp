@@ -92,14 +92,21 @@ TEST_F(Settings, AxisChangedDoesTheSameWhateverTheIndex) {
     }
 }
 
-TEST_F(Settings, VolumeFollowsTheControlAndStartsAgainAtTheDefault) {
+// The control starts at the volume the music plays at: opening the settings changes nothing heard.
+TEST_F(Settings, VolumeFollowsTheControlAndStartsWhereTheSourcePlays) {
     open();
-    EXPECT_FLOAT_EQ(source->volume(), 0.05f);
-    volume->AdjustVolume(0.8f);
-    world.runFrame(1.f / 60.f);
-    EXPECT_FLOAT_EQ(source->volume(), 0.8f);
-    open();  // a fresh ChangeVolume forces its default again from its first frame
-    EXPECT_FLOAT_EQ(source->volume(), 0.05f);
+    for (float playing : {0.05f, 0.8f}) {
+        source->setVolume(playing);
+        ChangeVolume& control = world.create("Panel").add<ChangeVolume>();
+        control.audioSource = Ref<SoundSource>(*source);
+        world.runFrame(1.f / 60.f);
+        EXPECT_FLOAT_EQ(control.volume(), playing);
+        EXPECT_FLOAT_EQ(source->volume(), playing);
+        control.AdjustVolume(0.3f);
+        world.runFrame(1.f / 60.f);
+        EXPECT_FLOAT_EQ(source->volume(), 0.3f);
+        world.destroy(control.object());
+    }
 }
 
 TEST_F(Settings, OneMusicObjectSurvivesReloadsAndLaterCopiesRemoveThemselves) {
