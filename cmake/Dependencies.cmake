@@ -18,8 +18,12 @@ target_link_libraries(dash_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIB
 if(DASH_DESKTOP)
   find_package(SDL2 CONFIG REQUIRED)
   find_package(SDL2_mixer CONFIG REQUIRED)
-  find_package(OpenGL REQUIRED)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  if(DASH_GLES)
+    include(cmake/Gles.cmake)
+  else()
+    find_package(OpenGL REQUIRED)
+  endif()
   find_library(STB_LIBRARY stb REQUIRED)
 endif()
 

@@ -43,6 +43,19 @@ namespace {
 constexpr float kMaxFrameSeconds = 1.f / 20.f;
 constexpr float kFirstFrameSeconds = 1.f / 60.f;
 
+// DASH_FRAME_SECONDS=S gives every frame S seconds of play, however long it really took: two runs then
+// draw the same moments, and their pictures can be compared (one build's renderer against another's).
+float fixedFrameSeconds() {
+    const char* variable = std::getenv("DASH_FRAME_SECONDS");
+    if (variable == nullptr || *variable == '\0') return 0.f;
+    char* end = nullptr;
+    const float seconds = std::strtof(variable, &end);
+    if (*end == '\0' && seconds > 0.f && seconds <= kMaxFrameSeconds) return seconds;
+    std::cerr << "dashfield: DASH_FRAME_SECONDS must be more than 0 and at most " << kMaxFrameSeconds
+              << " seconds, got \"" << variable << "\"; frames keep their real length\n";
+    return 0.f;
+}
+
 // --profile or DASH_PROFILE=1 times every frame; DASH_PROFILE=split splits them to show each part's share.
 FrameProfile::Mode profileMode(const DesktopOptions& options) {
     const char* variable = std::getenv("DASH_PROFILE");
@@ -116,8 +129,9 @@ public:
         for (bool running = true; running;) {
             profile_.beginFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
-            float dt = frames == 0 ? kFirstFrameSeconds
-                                   : static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
+            float dt = fixedFrame_ > 0.f ? fixedFrame_
+                       : frames == 0     ? kFirstFrameSeconds
+                                     : static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
             dt = std::clamp(dt, 0.f, kMaxFrameSeconds);
             last = now;
 
@@ -160,11 +174,16 @@ public:
             if (options_.seconds > 0 && world_.unscaledTime() + 1e-6 >= options_.seconds) running = false;
             if (session_.quitRequested()) running = false;
         }
+        // The driver keeps the first call it refused until asked: one question covers the whole run.
+        if (const GLenum refused = glGetError(); refused != GL_NO_ERROR)
+            std::cerr << "dashfield: the OpenGL driver refused a call during the run (error 0x" << std::hex
+                      << refused << std::dec << ")\n";
         if (profile_.enabled()) {
             int width = 0, height = 0;
             window_.drawableSize(width, height);
             std::cout << "profile: " << width << "x" << height << " on "
-                      << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << '\n';
+                      << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << ", "
+                      << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << '\n';
         }
         profile_.report(std::cout);
         return status;
@@ -268,6 +287,7 @@ private:
     ViewShake shake_;
     QuitPrompt quitPrompt_;
     // The bot has its own generator: the game's shared one stays the game's.
+    const float fixedFrame_ = fixedFrameSeconds();
     std::unique_ptr<Bot> bot_ = options_.bot ? makeBot(world_, options_.session.seed) : nullptr;
     ImVec2 mouse_{-1e6f, -1e6f};
     bool mouseSeen_ = false;

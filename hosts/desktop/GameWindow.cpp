@@ -5,6 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include "hosts/desktop/Gl.h"
+
 namespace dash {
 
 namespace {
@@ -31,8 +33,13 @@ bool GameWindow::open(int width, int height, std::string& error) {
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+#if defined(DASH_GLES)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -47,7 +54,7 @@ bool GameWindow::open(int width, int height, std::string& error) {
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
-        error = std::string("cannot get OpenGL 3.3 core from the driver: ") + SDL_GetError();
+        error = std::string("cannot get ") + gl::kContextName + " from the driver: " + SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);

@@ -7,8 +7,9 @@
 
 namespace dash {
 
-/// The game's window with its OpenGL 3.3 core context: portrait 450 x 800 unless asked otherwise,
-/// resizable down to a minimum, vsync on, and paced to the display where vsync does not hold a frame.
+/// The game's window with its OpenGL 3.3 core context (ES 3.0 in an ES build): portrait 450 x 800 unless
+/// asked otherwise, resizable down to a minimum, vsync on, and paced to the display where vsync does not hold
+/// a frame.
 class GameWindow {
 public:
     static constexpr int kDefaultWidth = 450;

@@ -332,13 +332,18 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     // Instead the sky is drawn behind everything and writes the far depth wherever it shows, and each
     // frame uses the other half of the depth range, looking the other way: whatever the last frame
     // left is farther than all this frame draws. Only a buffer of unknown content is cleared. This
-    // needs the depth buffer to outlive the swap, as it does under GLX; where a swap discards it (EGL
-    // on a phone's tiling GPU, where a clear is free anyway) every frame must clear instead.
+    // needs the depth buffer to outlive the swap, as it does under GLX; where a swap discards it (ES
+    // on a phone's tiling GPU) every frame clears instead, colour with depth: a tile cleared whole is
+    // never loaded from memory, and there the clear is free.
     frame.nearLow = !lastNearLow_;
     lastNearLow_ = frame.nearLow;
-    glDepthRange(frame.nearLow ? 0.0 : 1.0, 0.5);
-    if (!depthKept_ || width != keptWidth_ || height != keptHeight_) {
-        glClearDepth(frame.nearLow ? 1.0 : 0.0);
+    gl::depthRange(frame.nearLow ? 0.f : 1.f, 0.5f);
+    if (!gl::kBuffersOutliveSwap) {
+        gl::clearDepth(frame.nearLow ? 1.f : 0.f);
+        glClearColor(frame.sky.r, frame.sky.g, frame.sky.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (!depthKept_ || width != keptWidth_ || height != keptHeight_) {
+        gl::clearDepth(frame.nearLow ? 1.f : 0.f);
         glClear(GL_DEPTH_BUFFER_BIT);
         keptWidth_ = width;
         keptHeight_ = height;
@@ -402,7 +407,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     // The solid things go to the rasterizer before the rest of the frame is prepared: a software one
     // then starts on them early and keeps shorter work lists (at 1080x1920 on two cores, a frame's
     // 99th percentile measured about a third shorter, its median a little).
-    glFlush();
+    if (gl::kEarlyFlushHelps) glFlush();
     drawSky(frame, camera->plainBackground, coveringFaces(opaque, frame), {width, height});
 
     glDepthMask(GL_FALSE);
@@ -417,7 +422,7 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     flat_.draw(world, frame.viewProjection, frame.eye);
 
     glDepthMask(GL_TRUE);
-    glDepthRange(0.0, 1.0);
+    gl::depthRange(0.f, 1.f);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

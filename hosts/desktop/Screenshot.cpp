@@ -15,19 +15,21 @@ bool writeScreenshot(const std::string& file, int width, int height, std::string
                 std::to_string(height) + ")";
         return false;
     }
-    const auto rowBytes = static_cast<std::size_t>(width) * 3;
-    std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
+    // RGBA is the one read every OpenGL takes (ES refuses RGB); the picture keeps the colour alone.
+    const auto pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<unsigned char> read(pixelCount * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
     // OpenGL's rows start at the bottom, a PNG's at the top.
-    std::vector<unsigned char> row(rowBytes);
-    for (int y = 0; y < height / 2; ++y) {
-        unsigned char* top = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
-        unsigned char* bottom = pixels.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes;
-        std::memcpy(row.data(), top, rowBytes);
-        std::memcpy(top, bottom, rowBytes);
-        std::memcpy(bottom, row.data(), rowBytes);
+    const auto rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<unsigned char> pixels(pixelCount * 3);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from =
+            read.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
+        unsigned char* to = pixels.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int x = 0; x < width; ++x, from += 4, to += 3)
+            std::memcpy(to, from, 3);
     }
     if (stbi_write_png(file.c_str(), width, height, 3, pixels.data(), static_cast<int>(rowBytes)) == 0) {
         error = "cannot write the screenshot " + file + " (is the folder there and writable?)";
