@@ -64,7 +64,7 @@ void BM_CrowdReaimedEveryFrame(benchmark::State& state) {
         step();
     for (auto _ : state)
         step();
-    state.counters["agents"] = static_cast<double>(navigationOf(world).agentCount());
+    state.counters["agents"] = static_cast<double>(world.service<Navigation>().agentCount());
     state.SetLabel("one frame, every agent re-aimed");
 }
 // A fixed number of frames: the crowd packs closer as it runs, so every run measures the same frames.
@@ -81,7 +81,7 @@ void BM_SurfaceBuild(benchmark::State& state) {
         World world;
         buildArena(world);
         world.runFrame(kFrame);
-        benchmark::DoNotOptimize(navigationOf(world).polygonCount());
+        benchmark::DoNotOptimize(world.service<Navigation>().polygonCount());
     }
 }
 BENCHMARK(BM_SurfaceBuild)->Unit(benchmark::kMillisecond);

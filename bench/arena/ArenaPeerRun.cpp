@@ -146,7 +146,7 @@ std::optional<ArenaPeerResult> runArenaPeer(const ArenaPeerOptions& options, std
     result.hits = population->hits();
     result.deaths = population->deaths();
     result.frames = clock->frames();
-    result.physicsSteps = physicsOf(world).steps();
+    result.physicsSteps = world.service<PhysicsWorld>().steps();
     result.enemiesNow = end.living + end.dead;
     result.deadNow = end.dead;
     result.within5 = end.near;

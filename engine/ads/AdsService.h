@@ -34,7 +34,9 @@ protected:
     AdsService& operator=(const AdsService&) = default;
 };
 
-/// The world's advertising service: the one it has, else the simulated one, added on first use.
+/// The world's advertising service (the simulated one: hosts drive it), made on first use.
 AdsService& adsOf(World& world);
+/// The world's advertising service if it has been made, else nullptr.
+AdsService* adsIfMade(const World& world);
 
 }  // namespace dash

@@ -173,16 +173,11 @@ void SimulatedAds::deliver(const Callback& callback) {
 }
 
 AdsService& adsOf(World& world) {
-    if (AdsService* existing = world.system<AdsService>()) return *existing;
-    return simulatedAdsOf(world);
+    return world.service<SimulatedAds>();
 }
 
-SimulatedAds& simulatedAdsOf(World& world) {
-    if (SimulatedAds* existing = world.system<SimulatedAds>()) return *existing;
-    auto made = std::make_unique<SimulatedAds>(world);
-    SimulatedAds& ads = *made;
-    world.addSystem(std::move(made));
-    return ads;
+AdsService* adsIfMade(const World& world) {
+    return world.findService<SimulatedAds>();
 }
 
 }  // namespace dash

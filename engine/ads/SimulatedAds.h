@@ -118,8 +118,4 @@ private:
     bool testMode_ = false;
 };
 
-/// The world's simulated advertising service, added on first use (for hosts and tools that drive
-/// it; the game goes through `adsOf`).
-SimulatedAds& simulatedAdsOf(World& world);
-
 }  // namespace dash

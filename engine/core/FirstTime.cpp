@@ -1,6 +1,5 @@
 #include "engine/core/FirstTime.h"
 
-#include <memory>
 #include <set>
 
 #include "engine/core/World.h"
@@ -10,10 +9,8 @@ namespace dash {
 namespace {
 
 // What has been asked about in this world, for as long as the world lives.
-class FirstTimes final : public WorldSystem {
+class FirstTimes {
 public:
-    /// Only remembers; it takes no part in the frame's work.
-    SystemPhase phase() const override { return SystemPhase::Host; }
     bool first(const std::string& what) { return seen_.insert(what).second; }
 
 private:
@@ -23,13 +20,7 @@ private:
 }  // namespace
 
 bool firstTimeIn(World& world, const std::string& what) {
-    FirstTimes* times = world.system<FirstTimes>();
-    if (times == nullptr) {
-        auto made = std::make_unique<FirstTimes>();
-        times = made.get();
-        world.addSystem(std::move(made));
-    }
-    return times->first(what);
+    return world.service<FirstTimes>().first(what);
 }
 
 }  // namespace dash

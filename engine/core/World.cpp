@@ -695,23 +695,6 @@ Component* World::firstActiveMatching(const std::function<bool(Component&)>& mat
     return nullptr;
 }
 
-Component* World::instance(std::string_view className) const {
-    for (const auto& [name, handle] : instances_)
-        if (name == className) return detail::findComponent(handle.objectRef(), handle.componentId());
-    return nullptr;
-}
-
-void World::setInstance(std::string_view className, Component* component) {
-    const ComponentRefBase handle =
-        component ? ComponentRefBase(component->object().ref(), component->id()) : ComponentRefBase();
-    for (auto& [name, kept] : instances_)
-        if (name == className) {
-            kept = handle;
-            return;
-        }
-    instances_.emplace_back(std::string(className), handle);
-}
-
 void World::addSystem(std::unique_ptr<WorldSystem> system) {
     const SystemPhase phase = system->phase();
     systems_[static_cast<std::size_t>(phase)].push_back(std::move(system));

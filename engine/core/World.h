@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -203,22 +204,24 @@ public:
     /// Two colliders began to touch in this fixed step: both sides hear of it right after the step,
     /// if both are still there then.
     void reportContact(const ContactEvent& event) { contactEvents_.push_back(event); }
-    /// Adds a system to its phase. Added while systems run, it takes its first turn this frame
-    /// when its phase is still to come, else the next frame.
-    void addSystem(std::unique_ptr<WorldSystem> system);
+    /// The world's one T (physics, navigation, what a class keeps for the world), made on first use
+    /// (from the world when T is made from one) and kept until the world ends, so that no state
+    /// outlives its world; a WorldSystem joins its phase as it is made.
     template <class T>
-    T* system() const {
-        for (const auto& phase : systems_)
-            for (const auto& entry : phase)
-                if (auto* match = dynamic_cast<T*>(entry.get())) return match;
+    T& service() {
+        if (T* found = findService<T>()) return *found;
+        return makeService<T>();
+    }
+    /// The world's T if it has been made, else nullptr; never makes one.
+    template <class T>
+    T* findService() const {
+        for (const Service& each : services_)
+            if (*each.type == typeid(T)) return static_cast<T*>(each.object);
         return nullptr;
     }
-    /// The single instance a behaviour class keeps for this world (the music that outlives scene
-    /// loads), under the class's name. It belongs to the world: another world never sees it, and a
-    /// destroyed instance counts as none.
-    Component* instance(std::string_view className) const;
-    /// Sets (or, with nullptr, clears) the single instance of `className`.
-    void setInstance(std::string_view className, Component* component);
+    /// Adds a system that is made with more than the world (a host's own) to its phase. Added while
+    /// systems run, it takes its first turn this frame when its phase is still to come, else the next.
+    void addSystem(std::unique_ptr<WorldSystem> system);
     /// Set by a vibration handler of the host (rumble); the trace records it either way.
     void setVibrationHandler(std::function<void()> handler) { vibrationHandler_ = std::move(handler); }
     /// Where sound sources send their plays; without one the game is silent.
@@ -235,6 +238,28 @@ public:
     void cameraLiveChanged(Camera& camera, bool live);
 
 private:
+    struct Service {
+        const std::type_info* type;
+        void* object;
+        std::shared_ptr<void> owner;  // empty for a system: systems_ owns it
+    };
+    template <class T>
+    T& makeService() {
+        std::unique_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, World&>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>();
+        T& service = *made;
+        if constexpr (std::is_base_of_v<WorldSystem, T>) {
+            services_.push_back({&typeid(T), &service, nullptr});
+            addSystem(std::move(made));
+        } else {
+            services_.push_back({&typeid(T), &service, std::shared_ptr<void>(std::move(made))});
+        }
+        return service;
+    }
+
     struct Slot {
         std::unique_ptr<Object> object;
         std::uint32_t generation = 1;
@@ -279,6 +304,7 @@ private:
     std::vector<Object*> pendingDestroy_;
     std::vector<std::function<void()>> posted_;
     std::array<std::vector<std::unique_ptr<WorldSystem>>, kSystemPhases> systems_;
+    std::vector<Service> services_;
 
     std::uint64_t frame_ = 0;
     double time_ = 0;
@@ -307,7 +333,6 @@ private:
     EventSink* sink_ = nullptr;
     std::vector<std::string> logLines_;
     std::unordered_set<std::uint64_t> reportedDead_;
-    std::vector<std::pair<std::string, ComponentRefBase>> instances_;
     std::function<void()> vibrationHandler_;
     AudioOutput* audioOutput_ = nullptr;
     std::vector<Camera*> liveCameras_;  // by component id, which follows creation order

@@ -154,11 +154,11 @@ void AnimationPlayer::apply(const Pose& pose) {
 }
 
 void AnimationPlayer::onAttached() {
-    animationOf(world()).add(*this);
+    world().service<AnimationSystem>().add(*this);
 }
 
 void AnimationPlayer::onDetached() {
-    if (auto* system = world().system<AnimationSystem>()) system->remove(*this);
+    if (auto* system = world().findService<AnimationSystem>()) system->remove(*this);
 }
 
 void AnimationPlayer::onLiveChanged(bool live) {
@@ -176,14 +176,6 @@ void AnimationSystem::simulate(World& /*world*/, float seconds) {
 
 void AnimationSystem::remove(const AnimationPlayer& player) {
     players_.erase(std::remove(players_.begin(), players_.end(), &player), players_.end());
-}
-
-AnimationSystem& animationOf(World& world) {
-    if (auto* found = world.system<AnimationSystem>()) return *found;
-    auto made = std::make_unique<AnimationSystem>();
-    AnimationSystem& system = *made;
-    world.addSystem(std::move(made));
-    return system;
 }
 
 }  // namespace dash

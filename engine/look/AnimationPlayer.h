@@ -86,7 +86,4 @@ private:
     std::vector<AnimationPlayer*> players_;
 };
 
-/// The world's animation system, made and added on first use.
-AnimationSystem& animationOf(World& world);
-
 }  // namespace dash

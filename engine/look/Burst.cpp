@@ -10,7 +10,7 @@ namespace dash {
 
 void Burst::onDestroy() {
     // Only a host that draws bursts keeps the effects; a scene load clears what its unload left.
-    LookEffects* effects = world().system<LookEffects>();
+    LookEffects* effects = world().findService<LookEffects>();
     if (effects == nullptr) return;
     LookEffects::Burst burst;
     burst.at = object().transform().position();

@@ -38,7 +38,7 @@ void Confetti::burst() {
 }
 
 void Confetti::onAttached() {
-    system_ = &confettiOf(world());
+    system_ = &world().service<ConfettiSystem>();
     // Ids follow creation order, so a headless run with the same seed throws the same pieces.
     seed_ = static_cast<std::uint32_t>(id()) * 2654435761u;
     if (pendingBursts_ > 0 || startPending_) system_->started(*this);
@@ -132,14 +132,6 @@ bool Confetti::step(float seconds) {
 }
 
 // ---------------------------------------------------------------- the system
-
-ConfettiSystem& confettiOf(World& world) {
-    if (auto* found = world.system<ConfettiSystem>()) return *found;
-    auto made = std::make_unique<ConfettiSystem>();
-    ConfettiSystem& system = *made;
-    world.addSystem(std::move(made));
-    return system;
-}
 
 void ConfettiSystem::started(Confetti& confetti) {
     if (std::find(active_.begin(), active_.end(), &confetti) == active_.end()) active_.push_back(&confetti);

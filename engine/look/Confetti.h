@@ -117,7 +117,4 @@ private:
     std::vector<Confetti*> active_;
 };
 
-/// The world's confetti, made and added on first use.
-ConfettiSystem& confettiOf(World& world);
-
 }  // namespace dash

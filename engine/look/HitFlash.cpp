@@ -11,7 +11,7 @@
 namespace dash {
 
 bool HitFlash::counts(const Contact& contact) const {
-    return contact.otherTag == tag && world().system<LookEffects>() != nullptr;
+    return contact.otherTag == tag && world().findService<LookEffects>() != nullptr;
 }
 
 void HitFlash::onCollisionEntry(const Contact& contact) {

@@ -20,12 +20,4 @@ void LookEffects::sceneLoaded(World& /*world*/) {
     bursts_.clear();
 }
 
-LookEffects& lookEffectsOf(World& world) {
-    if (LookEffects* existing = world.system<LookEffects>()) return *existing;
-    auto made = std::make_unique<LookEffects>();
-    LookEffects& effects = *made;
-    world.addSystem(std::move(made));
-    return effects;
-}
-
 }  // namespace dash

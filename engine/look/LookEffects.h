@@ -36,7 +36,4 @@ private:
     unsigned nextSeed_ = 1;
 };
 
-/// The world's effects, added on first use.
-LookEffects& lookEffectsOf(World& world);
-
 }  // namespace dash

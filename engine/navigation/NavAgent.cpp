@@ -33,7 +33,7 @@ void NavAgent::resetPath() {
 }
 
 void NavAgent::onAttached() {
-    navigation_ = &navigationOf(world());
+    navigation_ = &world().service<Navigation>();
 }
 
 void NavAgent::onDetached() {

@@ -9,7 +9,7 @@ void NavSurface::rebuild() {
 }
 
 void NavSurface::onAttached() {
-    navigation_ = &navigationOf(world());
+    navigation_ = &world().service<Navigation>();
     navigation_->surfaceAttached(*this);
 }
 

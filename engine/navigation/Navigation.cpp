@@ -104,14 +104,6 @@ Navigation::~Navigation() {
     }
 }
 
-Navigation& navigationOf(World& world) {
-    if (auto* found = world.system<Navigation>()) return *found;
-    auto made = std::make_unique<Navigation>(world);
-    Navigation& navigation = *made;
-    world.addSystem(std::move(made));
-    return navigation;
-}
-
 bool Navigation::hasSurface() const {
     return detour_ && detour_->polygons > 0;
 }

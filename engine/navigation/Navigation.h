@@ -74,7 +74,4 @@ private:
     World& world_;
 };
 
-/// The world's navigation, made and added on first use.
-Navigation& navigationOf(World& world);
-
 }  // namespace dash

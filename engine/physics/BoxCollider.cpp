@@ -131,7 +131,7 @@ void BoxCollider::onAttached() {
                     numberText(static_cast<long long>(layer_)) + " is outside 0..31; it is put on layer 0");
         layer_ = 0;
     }
-    physics_ = &physicsOf(world());
+    physics_ = &world().service<PhysicsWorld>();
     physics_->colliderAttached(*this);
 }
 

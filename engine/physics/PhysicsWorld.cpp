@@ -87,14 +87,6 @@ glm::vec3 PhysicsWorld::gravity() const {
     return toGlm(scene_->bullet.world.getGravity());
 }
 
-PhysicsWorld& physicsOf(World& world) {
-    if (auto* found = world.system<PhysicsWorld>()) return *found;
-    auto made = std::make_unique<PhysicsWorld>();
-    PhysicsWorld& physics = *made;
-    world.addSystem(std::move(made));
-    return physics;
-}
-
 // ---------------------------------------------------------------- the frame
 
 void PhysicsWorld::simulate(World& /*world*/, float /*gameDeltaSeconds*/) {

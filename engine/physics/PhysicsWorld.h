@@ -87,7 +87,4 @@ private:
     std::uint64_t steps_ = 0;
 };
 
-/// The world's physics, made and added on first use.
-PhysicsWorld& physicsOf(World& world);
-
 }  // namespace dash

@@ -98,7 +98,7 @@ glm::vec3 RigidBody::toWorld(const glm::vec3& vector, Space space) const {
 }
 
 void RigidBody::onAttached() {
-    physics_ = &physicsOf(world());
+    physics_ = &world().service<PhysicsWorld>();
     physics_->rigidBodyChanged(*this);
 }
 

@@ -30,14 +30,6 @@ private:
     std::vector<Ref<Button>> held_;
 };
 
-HeldButtons& heldButtonsOf(World& world) {
-    if (auto* found = world.system<HeldButtons>()) return *found;
-    auto made = std::make_unique<HeldButtons>();
-    HeldButtons& system = *made;
-    world.addSystem(std::move(made));
-    return system;
-}
-
 }  // namespace
 
 bool Button::click() {
@@ -55,7 +47,7 @@ void Button::setHeld(bool held) {
     held_ = held;
     if (!held) return;
     heldFor_ = 0.f;
-    heldButtonsOf(world()).add(*this);
+    world().service<HeldButtons>().add(*this);
     click();
 }
 

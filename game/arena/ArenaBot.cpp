@@ -210,7 +210,7 @@ private:
         const bool loss = world.find(kLossNotice) != nullptr;
         if (loss && !lossShown_) game.lostCoins = true;
         lossShown_ = loss;
-        const SimulatedAds* ads = world.system<SimulatedAds>();
+        const SimulatedAds* ads = world.findService<SimulatedAds>();
         const bool ad = ads && ads->showing() && !ads->showing()->rewarded;
         if (ad && !adShown_) game.advertisement = true;
         adShown_ = ad;
@@ -322,7 +322,7 @@ private:
     }
 
     void restartAfterPause(World& world, Object& /*menu*/) {
-        const SimulatedAds* ads = world.system<SimulatedAds>();
+        const SimulatedAds* ads = world.findService<SimulatedAds>();
         if (ads && ads->showing()) return;  // watching the advertisement to its end
         if (menuSince_ < 0) menuSince_ = world.unscaledTime();
         if (world.unscaledTime() - menuSince_ < kRestartPause) return;

@@ -27,7 +27,7 @@ void AdManager::onStart() {
 
 void AdManager::onDestroy() {
     // The service outlives every scene: a manager it still knew would be called after its scene is gone.
-    if (AdsService* service = world().system<AdsService>()) service->removeListener(*this);
+    if (AdsService* service = adsIfMade(world())) service->removeListener(*this);
 }
 
 void AdManager::InitializeAdvertisement() {

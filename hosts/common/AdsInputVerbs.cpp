@@ -21,7 +21,7 @@ std::optional<std::string> checkAds(const std::vector<std::string>& args) {
 }
 
 void applyAds(World& world, const std::vector<std::string>& args) {
-    SimulatedAds& ads = simulatedAdsOf(world);
+    SimulatedAds& ads = world.service<SimulatedAds>();
     const std::string& word = args[0];
     if (word == "fill") ads.setFill(true);
     if (word == "nofill") ads.setFill(false);

@@ -37,7 +37,7 @@ BackOutcome takeWayBack(World& world) {
 }
 
 bool wayBackOverAdvertisement(World& world) {
-    SimulatedAds* ads = world.system<SimulatedAds>();
+    SimulatedAds* ads = world.findService<SimulatedAds>();
     const ShowingAd* showing = ads ? ads->showing() : nullptr;
     if (showing == nullptr) return false;
     if (showing->rewarded) ads->closeEarly();

@@ -39,7 +39,7 @@ void drawRewardNotice(const World& world, const SimulatedAds& ads, const UiFonts
 
 bool drawAdCard(World& world, const UiFonts& fonts, const HostInputNote& note) {
     // Only a game that asked for advertising has the service; the card never creates it.
-    SimulatedAds* ads = world.system<SimulatedAds>();
+    SimulatedAds* ads = world.findService<SimulatedAds>();
     const ShowingAd* showing = ads ? ads->showing() : nullptr;
     if (showing == nullptr) {
         if (ads) drawRewardNotice(world, *ads, fonts);

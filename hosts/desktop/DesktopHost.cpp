@@ -262,7 +262,7 @@ private:
         // ImGui's back end reads SDL's global mouse position, which under X goes stale while a button
         // is held: a drag would not follow. The window's own events say where the mouse is.
         if (mouseSeen_) ImGui::GetIO().MousePos = mouse_;
-        const SimulatedAds* ads = world_.system<SimulatedAds>();
+        const SimulatedAds* ads = world_.findService<SimulatedAds>();
         const bool adOnScreen = ads && ads->showing();
         painter_.draw(world_, !adOnScreen && !quitPrompt_.isOpen());
         drawAdCard(world_, fonts_, session_.hostInputNote());

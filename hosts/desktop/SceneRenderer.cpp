@@ -259,7 +259,7 @@ void SceneRenderer::collect(World& world) {
 
 void SceneRenderer::collectBursts(World& world) {
     pieces_.clear();
-    bursts_ = lookEffectsOf(world).live(world.time());
+    bursts_ = world.service<LookEffects>().live(world.time());
     for (LookEffects::Burst& burst : bursts_)
         if (burst.follow.alive()) burst.at = burst.follow.object().transform().position() + burst.offset;
     burstPieces(bursts_, world.time(), pieces_);

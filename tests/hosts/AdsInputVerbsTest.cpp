@@ -13,7 +13,7 @@ TEST(AdsInputVerbsTest, ScriptLinesSetFillAndEndTheAdvertisementOnScreen) {
     auto script = InputScript::parse("0 ads nofill\n1 ads fill\n5 ads skip\n", "ads.txt", error);
     ASSERT_TRUE(script) << error;
     World world;
-    SimulatedAds& ads = simulatedAdsOf(world);
+    SimulatedAds& ads = world.service<SimulatedAds>();
     ads.initialize("3456788", false);
 
     script->applyDue(world, 0.0);

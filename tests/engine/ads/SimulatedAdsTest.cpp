@@ -58,11 +58,11 @@ protected:
     World world;
     TraceLines trace;
     Recorder listener;
-    SimulatedAds& ads = simulatedAdsOf(world);
+    SimulatedAds& ads = world.service<SimulatedAds>();
 };
 
 TEST_F(SimulatedAdsTest, PlacementsLoadThenShowForTheirTimeInRealTimeAndReload) {
-    EXPECT_EQ(&simulatedAdsOf(world), &ads);  // found, not added twice
+    EXPECT_EQ(&world.service<SimulatedAds>(), &ads);  // found, not added twice
     ads.initialize("3456788", true);
     runSeconds(SimulatedAds::kLoadSeconds - 0.5);
     EXPECT_FALSE(ads.isReady("video"));

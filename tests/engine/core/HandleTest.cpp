@@ -93,15 +93,17 @@ TEST(Handle, ASceneLoadFreesWhatADestroyHookLeftPending) {
     EXPECT_EQ(world.objects().size(), 4u) << "the scene again, and nothing of the first";
 }
 
-TEST(Handle, ASingleInstanceBelongsToItsWorld) {
+TEST(Handle, AServiceIsMadeOnceAndBelongsToItsWorld) {
+    struct Counter {
+        int count = 0;
+    };
     World first;
     World second;
-    Probe& one = first.create("one").add<Probe>();
-    first.setInstance("Probe", &one);
-    EXPECT_EQ(first.instance("Probe"), &one);
-    EXPECT_EQ(second.instance("Probe"), nullptr);
-    first.destroy(one.object());
-    EXPECT_EQ(first.instance("Probe"), nullptr) << "a destroyed instance counts as none";
+    EXPECT_EQ(first.findService<Counter>(), nullptr) << "looking does not make one";
+    ++first.service<Counter>().count;
+    ++first.service<Counter>().count;
+    EXPECT_EQ(first.service<Counter>().count, 2);
+    EXPECT_EQ(second.findService<Counter>(), nullptr);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(Confetti, PiecesFlyUpFallToTheGroundAndExpire) {
     runSeconds(world, 0.7f);  // 2.05 s: all gone
     EXPECT_TRUE(confetti.pieces().empty());
     EXPECT_FALSE(confetti.bursting());
-    EXPECT_EQ(confettiOf(world).activeBursts(), 0u);
+    EXPECT_EQ(world.service<ConfettiSystem>().activeBursts(), 0u);
 }
 
 TEST(Confetti, GroundedPiecesRestWhereTheyLanded) {

@@ -46,7 +46,7 @@ TEST(HitFlash, AHitThatIsNotTakenAwayFlashesForAMomentWhereLooksAreDrawn) {
           Case{.name = "passing hit", .passable = true, .passingHits = true, .flashes = true}}) {
         SCOPED_TRACE(c.name);
         World world;
-        if (c.drawn) lookEffectsOf(world);
+        if (c.drawn) world.service<LookEffects>();
         Object& obstacle = boxAt(world, "Obstacle", {0.f, 0.f, 0.f}, {4.f, 1.f, 4.f}, c.passable);
         obstacle.add<Look>();
         Object& runner = bodyAt(world, "Runner", {0.f, 3.f, 0.f});

@@ -33,9 +33,9 @@ TEST(LookEffects, ACollectedObjectBurstsWhereItWasUntilItsTimeOrTheNextSceneLoad
     // Without a host that draws bursts, nothing is kept.
     world.destroy(*world.find("Coin"));
     world.runFrame(kFrame);
-    EXPECT_EQ(world.system<LookEffects>(), nullptr);
+    EXPECT_EQ(world.findService<LookEffects>(), nullptr);
 
-    LookEffects& effects = lookEffectsOf(world);
+    LookEffects& effects = world.service<LookEffects>();
     world.loadScene(0);
     world.runFrame(kFrame);
     EXPECT_TRUE(effects.live(world.time()).empty()) << "the unload is not a pickup";

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(NavAgentTest, SurfaceIsMadeFromTheStaticCollidersWithoutTheWallTop) {
     world.runFrame(kFrame);
-    Navigation& navigation = navigationOf(world);
+    Navigation& navigation = world.service<Navigation>();
     ASSERT_TRUE(navigation.hasSurface());
     glm::vec3 onSurface{0.f};
     ASSERT_TRUE(navigation.nearestPoint({10.f, 0.f, 10.f}, onSurface));

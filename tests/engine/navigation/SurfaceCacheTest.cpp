@@ -34,7 +34,7 @@ protected:
     Navigation& load(const std::string& scene) {
         world.loadScene(scene);
         world.runFrame(kFrame);
-        return navigationOf(world);
+        return world.service<Navigation>();
     }
 
     World world;

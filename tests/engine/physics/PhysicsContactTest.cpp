@@ -115,20 +115,20 @@ TEST_F(PhysicsContacts, DestroyedObjectSendsNothingMore) {
     const ObjectRef secondRef = second.ref();  // the object itself is freed at the end of the frame
     gateLog.destroyOnEntry = secondRef;
 
-    const std::size_t before = physicsOf(world).colliderCount();
+    const std::size_t before = world.service<PhysicsWorld>().colliderCount();
     runSeconds(world, 1.f);
     ASSERT_EQ(gateLog.heard.size(), 1u);
     EXPECT_EQ(gateLog.heard[0].contact.other, first.ref());
     EXPECT_TRUE(secondHeard.empty());
     EXPECT_FALSE(secondRef.alive());
-    EXPECT_EQ(physicsOf(world).colliderCount(), before - 1);
+    EXPECT_EQ(world.service<PhysicsWorld>().colliderCount(), before - 1);
 
     // A destroyed object leaves at once: what rested on it falls in the next step.
     Object& crate = bodyAt(world, "Crate", {6.f, 2.f, 0.f});
     runSeconds(world, 2.f);
     ASSERT_NEAR(crate.transform().position().y, 1.f, 0.05f);
     world.destroy(ground);
-    EXPECT_EQ(physicsOf(world).colliderCount(), before - 1);  // -Second -Ground +Crate
+    EXPECT_EQ(world.service<PhysicsWorld>().colliderCount(), before - 1);  // -Second -Ground +Crate
     runSeconds(world, 0.5f);
     EXPECT_LT(crate.transform().position().y, 0.f);
 }

@@ -48,7 +48,7 @@ TEST(PhysicsMotion, GravitySwitchAndTimeScale) {
         body.get<RigidBody>()->setUseGravity(c.gravity);
         runSeconds(world, 0.5f);
         const float before = body.transform().position().y;
-        const std::uint64_t steps = physicsOf(world).steps();
+        const std::uint64_t steps = world.service<PhysicsWorld>().steps();
         world.setTimeScale(c.timeScale);
         runSeconds(world, 1.f);
         const float after = body.transform().position().y;
@@ -56,7 +56,7 @@ TEST(PhysicsMotion, GravitySwitchAndTimeScale) {
             EXPECT_LT(after, before - 4.f);
         else
             EXPECT_EQ(after, before);
-        EXPECT_EQ(physicsOf(world).steps() - steps, c.timeScale > 0.f ? 60u : 0u);
+        EXPECT_EQ(world.service<PhysicsWorld>().steps() - steps, c.timeScale > 0.f ? 60u : 0u);
     }
 }
 
@@ -64,13 +64,13 @@ TEST(PhysicsMotion, FixedStepsInGameTimeAreCappedPerFrame) {
     World world;
     bodyAt(world, "Body", {0.f, 0.f, 0.f});
     world.runFrame(0.5f / 60.f);
-    EXPECT_EQ(physicsOf(world).steps(), 0u);
+    EXPECT_EQ(world.service<PhysicsWorld>().steps(), 0u);
     world.runFrame(0.5f / 60.f);
-    EXPECT_EQ(physicsOf(world).steps(), 1u);
+    EXPECT_EQ(world.service<PhysicsWorld>().steps(), 1u);
     world.runFrame(1.f);  // a hitch: 60 steps due, 8 run, the rest dropped
-    EXPECT_EQ(physicsOf(world).steps(), 1u + World::kMaxStepsPerFrame);
+    EXPECT_EQ(world.service<PhysicsWorld>().steps(), 1u + World::kMaxStepsPerFrame);
     world.runFrame(kFrame);
-    EXPECT_EQ(physicsOf(world).steps(), 2u + World::kMaxStepsPerFrame);
+    EXPECT_EQ(world.service<PhysicsWorld>().steps(), 2u + World::kMaxStepsPerFrame);
 }
 
 TEST(PhysicsMotion, GameCodeMovesWinOverPhysics) {

@@ -50,7 +50,7 @@ protected:
     }
 
     AdManager& manager() { return *world.find("AdManager")->get<AdManager>(); }
-    SimulatedAds& ads() { return simulatedAdsOf(world); }
+    SimulatedAds& ads() { return world.service<SimulatedAds>(); }
     void runSeconds(double seconds) {
         for (int frame = 0; frame < static_cast<int>(seconds * 10 + 0.5); ++frame)
             world.runFrame(0.1f);
@@ -86,8 +86,8 @@ TEST_F(AdManagerTest, StartsTheServiceWithTheStoreIdentifierAndTestModeOfTheScen
     setField(manager, "playStoreID", "3456789");
     manager.isTargetPlayStore = true;
     other.runFrame(0.1f);
-    EXPECT_EQ(simulatedAdsOf(other).gameId(), "3456789");
-    EXPECT_FALSE(simulatedAdsOf(other).testMode());
+    EXPECT_EQ(other.service<SimulatedAds>().gameId(), "3456789");
+    EXPECT_FALSE(other.service<SimulatedAds>().testMode());
 }
 
 TEST_F(AdManagerTest, RewardedVideoWatchedToTheEndPaysFiftyReloadsAndUnmutes) {
