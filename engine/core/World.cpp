@@ -10,7 +10,6 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
-#include "engine/look/Camera.h"
 #include "engine/scene/SceneList.h"
 
 namespace dash {
@@ -342,14 +341,6 @@ void World::activationChanged(Object& object) {
 
 void World::enabledChanged(Component& component) {
     if (component.owner_) refreshLive(*component.owner_);
-}
-
-void World::cameraLiveChanged(Camera& camera, bool live) {
-    const auto at = std::lower_bound(liveCameras_.begin(), liveCameras_.end(), &camera,
-                                     [](const Camera* a, const Camera* b) { return a->id() < b->id(); });
-    const bool listed = at != liveCameras_.end() && *at == &camera;
-    if (live && !listed) liveCameras_.insert(at, &camera);
-    if (!live && listed) liveCameras_.erase(at);
 }
 
 // ---------------------------------------------------------------- the frame

@@ -23,7 +23,6 @@
 namespace dash {
 
 class Behaviour;
-class Camera;
 class Component;
 struct Contact;
 class Object;
@@ -227,15 +226,11 @@ public:
     /// Where sound sources send their plays; without one the game is silent.
     void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
     AudioOutput* audioOutput() const { return audioOutput_; }
-    /// The camera the game is seen through: the first live camera in creation order, or nullptr.
-    Camera* mainCamera() const { return liveCameras_.empty() ? nullptr : liveCameras_.front(); }
 
     // ---- used by objects and components
     void componentAdded(Object& object, Component& component);
     void activationChanged(Object& object);
     void enabledChanged(Component& component);
-    /// A camera started or stopped being live (enabled on an active object).
-    void cameraLiveChanged(Camera& camera, bool live);
 
 private:
     struct Service {
@@ -335,7 +330,6 @@ private:
     std::unordered_set<std::uint64_t> reportedDead_;
     std::function<void()> vibrationHandler_;
     AudioOutput* audioOutput_ = nullptr;
-    std::vector<Camera*> liveCameras_;  // by component id, which follows creation order
 };
 
 }  // namespace dash

@@ -1,15 +1,16 @@
 #include "engine/look/Camera.h"
 
 #include "engine/core/World.h"
+#include "engine/look/LiveCameras.h"
 
 namespace dash {
 
 void Camera::onLiveChanged(bool live) {
-    world().cameraLiveChanged(*this, live);
+    world().service<LiveCameras>().changed(*this, live);
 }
 
 void Camera::onDetached() {
-    world().cameraLiveChanged(*this, false);
+    if (LiveCameras* cameras = world().findService<LiveCameras>()) cameras->changed(*this, false);
 }
 
 }  // namespace dash

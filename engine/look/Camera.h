@@ -5,7 +5,7 @@
 
 namespace dash {
 
-/// The view into the scene; the host draws from the main camera (`World::mainCamera`), the first live one.
+/// The view into the scene; the host draws from the main camera (`mainCamera(world)`), the first live one.
 class Camera : public Component {
     DASH_COMPONENT(Camera, Component)
 

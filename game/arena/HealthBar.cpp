@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/look/Camera.h"
+#include "engine/look/LiveCameras.h"
 #include "game/arena/EnemyHealth.h"
 
 namespace dash {
@@ -24,7 +25,7 @@ void HealthBar::HandleHealthChange(float pct) {
 }
 
 void HealthBar::onLateFrame() {
-    const Camera* camera = world().mainCamera();
+    const Camera* camera = mainCamera(world());
     if (!camera) return;
     // Forward at the camera, then half a turn: the bar's back faces the camera, as its picture expects.
     Transform& placement = object().transform();

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/look/Camera.h"
+#include "engine/look/LiveCameras.h"
 #include "engine/look/LookEffects.h"
 #include "engine/look/Material.h"
 #include "engine/look/TrackPaint.h"
@@ -312,7 +313,7 @@ const GpuMesh& SceneRenderer::meshFor(const Item& item) {
 
 void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& shake) {
     collect(world);
-    const Camera* camera = world.mainCamera();
+    const Camera* camera = mainCamera(world);
     const Light* light = firstLive<Light>(world);
     const Colour background = camera ? camera->background : Colour{0.1f, 0.12f, 0.2f, 1.f};
 

@@ -15,6 +15,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
 #include "engine/look/Camera.h"
+#include "engine/look/LiveCameras.h"
 #include "engine/look/Look.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -201,8 +202,8 @@ TEST_F(ArenaGame, AnEnemysBarTurnsItsBackToTheCameraWhicheverWayTheEnemyFaces) {
     for (float turn : {0.f, 70.f, 200.f}) {
         enemy.transform().rotate({0.f, 1.f, 0.f}, turn);
         frames(1);
-        const glm::vec3 toCamera = glm::normalize(world().mainCamera()->object().transform().position() -
-                                                  bar.transform().position());
+        const glm::vec3 toCamera =
+            glm::normalize(mainCamera(world())->object().transform().position() - bar.transform().position());
         EXPECT_GT(glm::dot(-bar.transform().forward(), toCamera), 0.999f) << turn;
     }
 }
