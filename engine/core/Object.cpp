@@ -51,6 +51,7 @@ void Object::setParent(Object* parent, bool keepWorldPlacement) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.touched();
     if (keepWorldPlacement) {
         transform_.setPosition(position);
         transform_.setRotation(rotation);

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <atomic>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -9,6 +10,9 @@
 namespace dash {
 
 namespace {
+// Game code runs on the main thread, but worlds may be stepped side by side (benchmarks, tests).
+std::atomic<std::uint64_t> placementChanges{0};
+
 const Transform* parentOf(const Object& owner) {
     const Object* parent = owner.parent();
     return parent ? &parent->transform() : nullptr;
@@ -42,16 +46,36 @@ bool Transform::acceptable(bool isFinite) {
     return false;
 }
 
+std::uint64_t Transform::placementClock() {
+    return placementChanges.load(std::memory_order_relaxed);
+}
+
+void Transform::touched() {
+    changedAt_ = placementChanges.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool Transform::unchangedSince(std::uint64_t reading) const {
+    for (const Transform* at = this; at; at = parentOf(at->owner_))
+        if (at->changedAt_ > reading) return false;
+    return true;
+}
+
 void Transform::setLocalPosition(const glm::vec3& position) {
-    if (acceptable(finite(position))) localPosition_ = position;
+    if (!acceptable(finite(position))) return;
+    localPosition_ = position;
+    touched();
 }
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
-    if (acceptable(finite(rotation))) localRotation_ = rotation;
+    if (!acceptable(finite(rotation))) return;
+    localRotation_ = rotation;
+    touched();
 }
 
 void Transform::setLocalScale(const glm::vec3& scale) {
-    if (acceptable(finite(scale))) localScale_ = scale;
+    if (!acceptable(finite(scale))) return;
+    localScale_ = scale;
+    touched();
 }
 
 glm::mat4 Transform::worldMatrix() const {

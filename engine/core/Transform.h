@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -49,6 +50,14 @@ public:
     /// Local to world, for renderers and physics.
     glm::mat4 worldMatrix() const;
 
+    /// A reading of the clock that every change of placement (or of parent) advances, in every world.
+    static std::uint64_t placementClock();
+    /// True when neither this placement nor any above it changed after the clock read `reading`: what
+    /// was worked out from them then still holds, to the last bit.
+    bool unchangedSince(std::uint64_t reading) const;
+    /// Marks the placement changed (a new parent changes it without a new local placement).
+    void touched();
+
     /// Euler angles in degrees (applied z, x, y) as a rotation.
     static glm::quat fromEuler(const glm::vec3& degrees);
     static glm::vec3 toEuler(const glm::quat& rotation);
@@ -58,6 +67,7 @@ private:
 
     Object& owner_;
     bool reportedNonFinite_ = false;
+    std::uint64_t changedAt_ = 0;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};

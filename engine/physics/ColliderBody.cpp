@@ -91,11 +91,16 @@ void ColliderBody::applySettings(const btVector3& worldGravity) {
     body->activate(true);
 }
 
+bool ColliderBody::placementUnchanged() const {
+    return object_.transform().unchangedSince(seenAt_);
+}
+
 bool ColliderBody::scaleChanged() const {
     return object_.transform().lossyScale() != scale_;
 }
 
 bool ColliderBody::followObject() {
+    seenAt_ = Transform::placementClock();
     const Transform& transform = object_.transform();
     const glm::vec3 position = transform.position();
     const glm::quat rotation = transform.rotation();
@@ -129,6 +134,7 @@ btTransform ColliderBody::placement(const glm::vec3& position, const glm::quat& 
 }
 
 void ColliderBody::remember() {
+    seenAt_ = Transform::placementClock();
     seenPosition_ = object_.transform().position();
     seenRotation_ = object_.transform().rotation();
 }

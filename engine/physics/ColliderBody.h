@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -47,6 +48,9 @@ public:
     void build();
     /// Mass, gravity, drag and the rotation lock from the rigid body, on a live Bullet body.
     void applySettings(const btVector3& worldGravity);
+    /// True when no placement from the object up to its root changed since this body last looked: then
+    /// neither its scale nor its placement can have changed, and nothing need be worked out again.
+    bool placementUnchanged() const;
     /// True when the object's scale changed since the shape was made (the shape must be rebuilt).
     bool scaleChanged() const;
     /// Follows the object's transform if game code moved it; returns true when it did.
@@ -76,6 +80,7 @@ private:
     // The object's world placement as physics last saw or wrote it: any other value means game code moved it.
     glm::vec3 seenPosition_{0.f};
     glm::quat seenRotation_{1.f, 0.f, 0.f, 0.f};
+    std::uint64_t seenAt_ = 0;  // the placement clock when the two above were read
 };
 
 }  // namespace dash

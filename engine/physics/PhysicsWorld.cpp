@@ -114,7 +114,11 @@ void PhysicsWorld::followObjects() {
     std::vector<const ColliderBody*> moved;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         ColliderBody* body = bodies_[i].get();
-        if (body->scaleChanged()) {
+        // Most colliders sit still: one look up their chain of placements says so, without working out
+        // where they are.
+        if (body->placementUnchanged()) {
+            // neither rebuilt nor followed
+        } else if (body->scaleChanged()) {
             rebuild(body->collider(), body->rigidBody());
             body = bodies_[i].get();
             if (body->motion() == Motion::Static) moved.push_back(body);

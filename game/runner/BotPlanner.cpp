@@ -102,21 +102,96 @@ float laneAt(const TrackView& view, float target, float seconds) {
     return laneWithin(view, target, reachAfter(view, seconds));
 }
 
-float chooseLane(const TrackView& view, float previous) {
-    const std::vector<Seen> seen = see(view);
+namespace {
+constexpr int kLastLane = static_cast<int>(kLaneLimit * 2.f / kLaneStep + 0.5f);
+
+float lane(int i) {
+    return -kLaneLimit + kLaneStep * static_cast<float>(i);
+}
+
+// The first lane from which `reached` holds for every lane after it (it never goes back to false: every
+// place the body reaches moves the same way as the lane it heads for, rounding included).
+template <typename Reached>
+int firstLaneWhere(Reached reached) {
+    int low = 0;
+    int high = kLastLane + 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (reached(lane(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// The lanes whose score a thing changes are one run of lanes: where the body ends up grows with the lane
+// it heads for, and a thing is met by an interval of places. Two searches find the run from the very same
+// expressions `score` uses, so each lane adds exactly the figures it would add, in the same order.
+void lanesMeeting(const TrackView& view, const Seen& thing, int& first, int& end) {
+    if (thing.obstacle) {
+        const auto from = [&](float target) {
+            return view.x + kSlowStart * (laneWithin(view, target, thing.firstReach) - view.x);
+        };
+        const auto to = [&](float target) { return laneWithin(view, target, thing.secondReach); };
+        first = firstLaneWhere(
+            [&](float target) { return std::max(from(target), to(target)) > thing.x - thing.within; });
+        end = firstLaneWhere(
+            [&](float target) { return !(std::min(from(target), to(target)) < thing.x + thing.within); });
+        return;
+    }
+    const auto offset = [&](float target) { return laneWithin(view, target, thing.firstReach) - thing.x; };
+    first = firstLaneWhere([&](float target) { return offset(target) > -thing.within; });
+    end = firstLaneWhere([&](float target) { return !(offset(target) < thing.within); });
+}
+
+bool finite(const TrackView& view, const std::vector<Seen>& seen) {
+    if (!std::isfinite(view.x) || !std::isfinite(view.lateralSpeed)) return false;
+    for (const Seen& thing : seen)
+        if (!std::isfinite(thing.x) || !std::isfinite(thing.firstReach) ||
+            !std::isfinite(thing.secondReach) || !std::isfinite(thing.within) || !std::isfinite(thing.value))
+            return false;
+    return true;
+}
+
+float bestOf(const TrackView& view, const std::vector<Seen>& seen, float previous, const float* scores) {
     const float kept = std::clamp(previous, -kLaneLimit, kLaneLimit);
     float best = kept;
     float bestScore = score(view, seen, kept) + kStickiness;
-    const int lanes = static_cast<int>(std::lround(2.f * kLaneLimit / kLaneStep));
-    for (int i = 0; i <= lanes; ++i) {
-        const float lane = -kLaneLimit + kLaneStep * static_cast<float>(i);
-        const float laneScore = score(view, seen, lane);
+    for (int i = 0; i <= kLastLane; ++i) {
+        const float laneScore = scores ? scores[i] : score(view, seen, lane(i));
         if (laneScore > bestScore) {
-            best = lane;
+            best = lane(i);
             bestScore = laneScore;
         }
     }
     return best;
+}
+}  // namespace
+
+float chooseLaneScoringEveryLane(const TrackView& view, float previous) {
+    return bestOf(view, see(view), previous, nullptr);
+}
+
+float chooseLane(const TrackView& view, float previous) {
+    const std::vector<Seen> seen = see(view);
+    // Outside finite figures the runs of lanes are not runs: score every lane.
+    if (!finite(view, seen)) return bestOf(view, seen, previous, nullptr);
+    float scores[kLastLane + 1];
+    for (int i = 0; i <= kLastLane; ++i)
+        scores[i] = -kMoveCost * std::abs(lane(i) - view.x);
+    for (const Seen& thing : seen) {
+        int first = 0;
+        int end = 0;
+        lanesMeeting(view, thing, first, end);
+        for (int i = first; i < end; ++i) {
+            if (thing.obstacle)
+                scores[i] -= thing.value;
+            else
+                scores[i] += thing.value;
+        }
+    }
+    return bestOf(view, seen, previous, scores);
 }
 
 }  // namespace dash

@@ -32,7 +32,13 @@ inline constexpr float kSightBehind = 1.f;
 
 /// Chooses the sideways place to head for: clear of every obstacle it can still dodge in time, through as
 /// many pickups as it can reach, away from the edges; `previous` wins ties so that the bot does not dither.
+/// Each thing in sight changes the score of one run of lanes only; those runs are found and only their
+/// lanes are touched, with the same figures in the same order as scoring every lane against everything.
 float chooseLane(const TrackView& view, float previous);
+
+/// The same choice made by scoring every lane against everything in sight: the rule `chooseLane` keeps
+/// to the last bit.
+float chooseLaneScoringEveryLane(const TrackView& view, float previous);
 
 /// Where the character will be sideways `seconds` from now when it heads for `target` at full speed.
 float laneAt(const TrackView& view, float target, float seconds);
