@@ -53,6 +53,8 @@ public:
     virtual ~AudioOutput() = default;
     virtual void play(SoundSource& source) = 0;
     virtual void stop(SoundSource& source) = 0;
+    /// Everything playing (the music too) pauses while the app is away, and goes on from there.
+    virtual void setPaused(bool /*paused*/) {}
 };
 
 }  // namespace dash

@@ -369,8 +369,8 @@ void World::runFrame(float realDeltaSeconds) {
 // While a system or a reason holds the game, only the holding systems run, on real time (their own
 // clock): nothing of the game moves. Input that arrives meanwhile is dropped, as a phone's touches go to
 // what covers the screen, unless every hold is one the player answers on the screen (the pause panel):
-// then the posted actions run, and only they. Objects destroyed meanwhile still go. The first frame
-// after the last hold lets go is an ordinary one.
+// then the input step runs (fingers reach the panel's controls, the posted actions run), and only it.
+// Objects destroyed meanwhile still go. The first frame after the last hold lets go is an ordinary one.
 bool World::runSuspended() {
     const auto holds = [](const std::unique_ptr<WorldSystem>& system) { return system->holdsTheGame(); };
     bool systemHolds = false;
@@ -389,11 +389,14 @@ bool World::runSuspended() {
     const bool answered = !systemHolds && std::all_of(holds_.begin(), holds_.end(), [](const auto& entry) {
         return entry.second == HeldInput::Answered;
     });
-    if (answered)
-        runPosted();
-    else
+    if (answered) {
+        // The pause panel is answered with fingers too: they reach its controls at this input step,
+        // and held controls repeat for no time.
+        runInputStep();
+    } else {
         posted_.clear();
-    input_->dropPending();
+        input_->dropPending();
+    }
     // What its callbacks (or the host) destroyed goes now, as at the end of any frame.
     destroyPendingObjects();
     return true;
@@ -510,8 +513,8 @@ void World::runFixedStepHooks() {
 }
 
 void World::runInputStep() {
-    runSystems(SystemPhase::Input, SystemPhase::Input);
     input_->beginFrame();
+    runSystems(SystemPhase::Input, SystemPhase::Input);
     runPosted();
 }
 

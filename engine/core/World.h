@@ -39,7 +39,8 @@ enum class SystemPhase : std::uint8_t {
     Animation,    ///< step 3: poses for this frame's game time
     Advertising,  ///< step 3: what the advertising service reports (ready, started, finished)
     Host,         ///< step 3: the host's own bookkeeping
-    Input,        ///< step 4, the input step: held controls repeat, before the host's new input
+    Input,        ///< step 4, the input step: the host's new input has arrived; fingers reach their
+                  ///< controls, held controls repeat, before the actions the host posted
 };
 inline constexpr std::size_t kSystemPhases = static_cast<std::size_t>(SystemPhase::Input) + 1;
 

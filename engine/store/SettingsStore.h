@@ -34,6 +34,9 @@ public:
     virtual std::string readString(std::string_view key, std::string_view fallback) = 0;
     /// Stores value under key; saved when the call returns, or kept and tried again (the result says).
     virtual SaveResult writeString(std::string_view key, std::string_view value) = 0;
+    /// The app may be stopped without a word (it left the screen, memory is short): every value kept
+    /// for a retry is tried now. A store that never keeps one has nothing to do.
+    virtual void saveNow() {}
 };
 
 }  // namespace dash

@@ -499,12 +499,23 @@ void SqliteStore::startBatch() {
 }
 
 void SqliteStore::commitBatch() {
-    std::lock_guard lock(mutex_);
-    batching_ = false;
+    bool foldLog = false;
+    {
+        std::lock_guard lock(mutex_);
+        batching_ = false;
+        foldLog = saveAtCommit_;
+        saveAtCommit_ = false;
+        commitKept(foldLog);
+    }
+    if (foldLog) calmMoment();
+}
+
+void SqliteStore::commitKept(bool now) {
     const auto writes = static_cast<long long>(batch_.size());
     if (kept_.empty() && waitingAside_.empty()) return;
-    // As for a single write: a disk that refused the last attempt is tried again about once a second.
-    const bool due = failure_.empty() || std::chrono::steady_clock::now() >= nextTry_;
+    // As for a single write: a disk that refused the last attempt is tried again about once a second,
+    // unless the app may be stopped any moment (saveNow).
+    const bool due = now || failure_.empty() || std::chrono::steady_clock::now() >= nextTry_;
     if (due && flush()) return;
     failed_ += writes;
     batch_.clear();
@@ -682,6 +693,19 @@ void SqliteStore::calmMoment() {
     }
     std::lock_guard lock(mutex_);
     sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void SqliteStore::saveNow() {
+    {
+        std::lock_guard lock(mutex_);
+        // Inside a frame its writes land together: they and everything kept go at its commit, then.
+        if (batching_) {
+            saveAtCommit_ = true;
+            return;
+        }
+    }
+    retryNow();
+    calmMoment();
 }
 
 bool SqliteStore::retryNow() {

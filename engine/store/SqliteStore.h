@@ -116,6 +116,8 @@ public:
     void calmMoment();
     /// Tries the kept writes again now; true when nothing is left unsaved.
     bool retryNow();
+    /// Tries the kept writes now and folds the log back into the file; inside a batch, at its commit.
+    void saveNow() override;
     /// How saving has gone so far.
     SaveHealth health() const;
 
@@ -148,6 +150,8 @@ private:
     void findUnusable(std::string* report);
     SaveResult keep(std::string_view key, Kept value);
     bool flush();
+    // The batch's commit, under the lock: `now` tries a disk that refused a moment ago at once.
+    void commitKept(bool now);
     bool runFlush(bool clearAll);
     void reportFailure(const char* what, std::string_view key);
 
@@ -171,6 +175,7 @@ private:
     // The writes of the batch under way, in the order made, for the observer once they commit.
     std::vector<BatchWrite> batch_;
     bool batching_ = false;
+    bool saveAtCommit_ = false;
     long long failed_ = 0;
     long long recovered_ = 0;
     std::string failure_;

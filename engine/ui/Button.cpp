@@ -47,12 +47,13 @@ void Button::setHeld(bool held) {
     held_ = held;
     if (!held) return;
     heldFor_ = 0.f;
+    pressedInFrame_ = world().frame();
     world().service<HeldButtons>().add(*this);
     click();
 }
 
 void Button::holdFor(float seconds) {
-    if (!held_ || !(repeatSeconds > 0.f)) return;
+    if (!held_ || !(repeatSeconds > 0.f) || pressedInFrame_ == world().frame()) return;
     heldFor_ += std::max(seconds, 0.f);
     // A long hitch fires a few at most, never a burst of hundreds.
     constexpr int kMostPerFrame = 4;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/ClickBinding.h"
@@ -48,6 +49,9 @@ protected:
 private:
     bool held_ = false;
     float heldFor_ = 0.f;
+    // The frame of the press: it clicked then, and its time counts from the next frame on, whichever
+    // comes first at the input step, the finger or the repeat.
+    std::uint64_t pressedInFrame_ = 0;
 };
 
 }  // namespace dash

@@ -130,6 +130,7 @@ void MixerOutput::play(SoundSource& source) {
     const int channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
     if (channel < 0) return;
     Mix_Volume(channel, volumeOf(source));
+    if (paused_) Mix_Pause(channel);
     // Only we start sounds: a channel handed out again no longer belongs to its last source.
     std::erase_if(playing_, [&](const Playing& each) { return each.channel == channel; });
     playing_.push_back({source.object().ref(), source.id(), channel});
@@ -152,6 +153,15 @@ int MixerOutput::volumeNow(const SoundSource& source) const {
             Mix_Playing(each.channel) != 0)
             return Mix_Volume(each.channel, -1);
     return -1;
+}
+
+void MixerOutput::setPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void MixerOutput::update() {

@@ -32,6 +32,9 @@ public:
 
     void play(SoundSource& source) override;
     void stop(SoundSource& source) override;
+    /// Pauses every channel where it is (the app left the screen), or lets them go on.
+    void setPaused(bool paused) override;
+    bool paused() const { return paused_; }
     /// Once a frame, after the world's frame.
     void update();
     /// How many sounds are playing now.
@@ -55,6 +58,7 @@ private:
     static int volumeOf(const SoundSource& source);
 
     bool open_ = false;
+    bool paused_ = false;
     int rate_ = 44100;
     int channels_ = 2;
     std::map<std::string, Clip> clips_;
