@@ -13,6 +13,7 @@ struct Touch {
     /// Which finger: the same id from its down to its up; a later finger may reuse it.
     int id = 0;
     TouchPhase phase = TouchPhase::Down;
+    /// Where it went down or moved to; a finger comes up where it was last seen.
     float x = 0.f;
     float y = 0.f;
 };

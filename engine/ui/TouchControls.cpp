@@ -43,7 +43,7 @@ void TouchControls::simulate(World& world, float /*gameDeltaSeconds*/) {
                 if (finger != fingers_.end()) {
                     const Finger lost = *finger;
                     fingers_.erase(finger);
-                    up(lost, at);
+                    up(lost);
                 }
                 down(touch, at);
                 break;
@@ -54,7 +54,7 @@ void TouchControls::simulate(World& world, float /*gameDeltaSeconds*/) {
                 if (finger != fingers_.end()) {
                     const Finger lifted = *finger;
                     fingers_.erase(finger);
-                    up(lifted, at);
+                    up(lifted);
                 }
                 break;
         }
@@ -68,7 +68,7 @@ const std::vector<PlacedWidget>& TouchControls::hud() {
 }
 
 void TouchControls::down(const Touch& touch, glm::vec2 at) {
-    Finger finger{touch.id, {}, {}};
+    Finger finger{touch.id, at, {}, {}};
     const PlacedWidget* touched = touchedAt(hud(), at);
     // A control already under another finger stays that finger's.
     if (touched != nullptr && !holds(*touched->widget)) {
@@ -86,10 +86,11 @@ void TouchControls::down(const Touch& touch, glm::vec2 at) {
 }
 
 void TouchControls::move(Finger& finger, glm::vec2 at) {
+    finger.at = at;
     if (Joystick* stick = finger.stick.get()) push(*stick, deflectionAt(placeOnScreen(*stick, screen_), at));
 }
 
-void TouchControls::up(const Finger& finger, glm::vec2 at) {
+void TouchControls::up(const Finger& finger) {
     if (Joystick* stick = finger.stick.get()) push(*stick, {0.f, 0.f});
     Button* button = finger.button.get();
     if (button == nullptr) return;
@@ -98,7 +99,7 @@ void TouchControls::up(const Finger& finger, glm::vec2 at) {
         return;
     }
     // A tap clicks where it lifts on its own button, as a phone's does: sliding off takes it back.
-    const PlacedWidget* touched = touchedAt(hud(), at);
+    const PlacedWidget* touched = touchedAt(hud(), finger.at);
     if (touched != nullptr && touched->widget == button) button->click();
 }
 

@@ -32,13 +32,15 @@ public:
 private:
     struct Finger {
         int id = 0;
+        /// Where it was last seen: it comes up there.
+        glm::vec2 at{0.f};
         Ref<Button> button;
         Ref<Joystick> stick;
     };
 
     void down(const Touch& touch, glm::vec2 at);
     void move(Finger& finger, glm::vec2 at);
-    void up(const Finger& finger, glm::vec2 at);
+    void up(const Finger& finger);
     const std::vector<PlacedWidget>& hud();
 
     std::vector<Finger> fingers_;

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneList.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/StoreLock.h"
+#include "engine/ui/TouchControls.h"
 #include "game/GameContent.h"
 #include "game/common/SavedKeys.h"
 #include "hosts/common/ContentDir.h"
@@ -114,6 +115,8 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
     world.setStore(session->store_.get());
     world.setEventSink(trace);
     world.addSystem(std::make_unique<CalmAtSceneLoad>(*session->store_));
+    // Fingers reach the HUD's controls in the world, so that a replay routes them as the window did.
+    world.service<TouchControls>();
     world.setScenes(scenes);
     // The opening scene first, as a player reaches any scene: what persists from it (the music) must exist.
     world.loadScene(scenes->opening());
