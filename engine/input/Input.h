@@ -73,15 +73,7 @@ private:
 };
 
 inline void Input::touch(const Touch& touch) {
-    if (touch.phase == TouchPhase::Move)
-        for (auto earlier = nextTouches_.rbegin(); earlier != nextTouches_.rend(); ++earlier) {
-            if (earlier->id != touch.id) continue;
-            if (earlier->phase != TouchPhase::Move) break;
-            earlier->x = touch.x;
-            earlier->y = touch.y;
-            return;
-        }
-    nextTouches_.push_back(touch);
+    addTouch(nextTouches_, touch);
 }
 
 inline void Input::dropPending() {

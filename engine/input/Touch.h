@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace dash {
 
@@ -17,5 +18,19 @@ struct Touch {
     float x = 0.f;
     float y = 0.f;
 };
+
+/// Adds `touch` to the changes waiting for a frame. A move of a finger whose last waiting change is a
+/// move takes that one's place: a frame sees where a finger is, not every step it took on the way.
+inline void addTouch(std::vector<Touch>& waiting, const Touch& touch) {
+    if (touch.phase == TouchPhase::Move)
+        for (auto earlier = waiting.rbegin(); earlier != waiting.rend(); ++earlier) {
+            if (earlier->id != touch.id) continue;
+            if (earlier->phase != TouchPhase::Move) break;
+            earlier->x = touch.x;
+            earlier->y = touch.y;
+            return;
+        }
+    waiting.push_back(touch);
+}
 
 }  // namespace dash

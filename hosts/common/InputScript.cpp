@@ -103,3 +103,16 @@ void InputScript::applyDue(World& world, double time, const std::function<void(c
 }
 
 }  // namespace dash
+
+namespace dash {
+
+std::vector<InputLine> InputScript::takeOut(const std::function<bool(const InputLine&)>& which) {
+    std::vector<InputLine> taken;
+    std::vector<InputLine> kept(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(next_));
+    for (std::size_t i = next_; i < lines_.size(); ++i)
+        (which(lines_[i]) ? taken : kept).push_back(std::move(lines_[i]));
+    lines_ = std::move(kept);
+    return taken;
+}
+
+}  // namespace dash

@@ -34,6 +34,9 @@ public:
     const std::vector<InputLine>& lines() const { return lines_; }
     /// Applies, in order, every line not applied yet whose time is at most `time`; `applied` hears each.
     void applyDue(World& world, double time, const std::function<void(const InputLine&)>& applied = {});
+    /// Takes the lines not applied yet that `which` picks out of the script, in order (a window plays
+    /// fingers through its own event queue).
+    std::vector<InputLine> takeOut(const std::function<bool(const InputLine&)>& which);
     /// True once every line has been applied.
     bool done() const { return next_ >= lines_.size(); }
 

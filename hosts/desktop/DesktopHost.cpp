@@ -18,6 +18,8 @@
 #include "hosts/common/BackAction.h"
 #include "hosts/common/ContentDir.h"
 #include "hosts/common/InputScript.h"
+#include "hosts/common/PointerInput.h"
+#include "hosts/common/ScreenPresence.h"
 #include "hosts/common/ScriptRecorder.h"
 #include "hosts/common/Session.h"
 #include "hosts/desktop/AdCard.h"
@@ -30,6 +32,7 @@
 #include "hosts/desktop/QuitPrompt.h"
 #include "hosts/desktop/SaveNotice.h"
 #include "hosts/desktop/SceneRenderer.h"
+#include "hosts/desktop/SdlDevices.h"
 #include "hosts/desktop/Screenshot.h"
 #include "hosts/desktop/UiPainter.h"
 #include "hosts/desktop/UiText.h"
@@ -42,6 +45,8 @@ namespace {
 // A stall (a window drag, a slow disk) must not move the game on by more than this in one frame.
 constexpr float kMaxFrameSeconds = 1.f / 20.f;
 constexpr float kFirstFrameSeconds = 1.f / 60.f;
+// Away from the screen the loop wakes this often (or at once for an event).
+constexpr int kAwayWaitMs = 50;
 
 // DASH_FRAME_SECONDS=S gives every frame S seconds of play, however long it really took: two runs then
 // draw the same moments, and their pictures can be compared (one build's renderer against another's).
@@ -92,8 +97,12 @@ public:
 // The game in its window: owns everything a frame needs, in the order it must go away.
 class DesktopGame {
 public:
-    DesktopGame(const DesktopOptions& options, Session& session)
-        : options_(options), session_(session), world_(session.world()), profile_(profileMode(options)) {}
+    DesktopGame(const DesktopOptions& options, Session& session, ScriptedDevices& scripted)
+        : options_(options),
+          session_(session),
+          world_(session.world()),
+          scripted_(scripted),
+          profile_(profileMode(options)) {}
 
     ~DesktopGame() {
         // The world outlives us: nothing of ours may be called from it afterwards.
@@ -111,7 +120,8 @@ public:
         input_.open();
         // What the player does reaches a recording, when there is one, as script lines.
         input_.setInputNote(session_.hostInputNote());
-        painter_.setInputNote(session_.hostInputNote());
+        pointers_.setInputNote(session_.hostInputNote());
+        presence_.setInputNote(session_.hostInputNote());
         std::string note;
         if (audio_.open(note)) world_.setAudioOutput(&audio_);
         if (!note.empty()) std::cerr << "dashfield: " << note << '\n';
@@ -135,8 +145,11 @@ public:
             dt = std::clamp(dt, 0.f, kMaxFrameSeconds);
             last = now;
 
+            scripted_.pushDue(world_.unscaledTime() + static_cast<double>(dt));
             running = pollEvents();
             input_.beforeFrame(world_, dt);
+            handOverScreen();
+            pointers_.handOver(world_);
             profile_.mark(FrameProfile::Input);
 
             if (bot_) bot_->beforeFrame(world_);
@@ -144,6 +157,14 @@ public:
             audio_.update();
             shake_.advance(dt);
             profile_.mark(FrameProfile::Simulation);
+            if (presence_.away()) {
+                // Off the screen nothing is drawn (a phone may have taken the surface away): the loop
+                // only listens, at a calm pace, for the way back.
+                SDL_WaitEventTimeout(nullptr, kAwayWaitMs);
+                if (options_.frames >= 0 && ++frames >= options_.frames) running = false;
+                if (session_.quitRequested()) running = false;
+                continue;
+            }
 
             int width = 0, height = 0;
             window_.drawableSize(width, height);
@@ -202,6 +223,14 @@ private:
             ImGui_ImplSDL2_ProcessEvent(&event);
             window_.handle(event);
             trackMouse(event);
+            // While the quit question is up, fingers go to it, not to the game.
+            pointers_.setBlocked(quitPrompt_.isOpen());
+            if (readPointer(event, window_.window(), pointers_)) continue;
+            if (readPresence(event, world_, presence_)) {
+                // Fingers on the screen when it went are not there when it comes back.
+                if (presence_.away()) pointers_.liftAll();
+                continue;
+            }
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
                 window_.toggleFullScreen();
@@ -220,6 +249,17 @@ private:
             }
         }
         return running;
+    }
+
+    // The HUD is laid out on the drawn pixels: a high-density screen draws it with more of them.
+    void handOverScreen() {
+        int width = 0, height = 0;
+        window_.drawableSize(width, height);
+        const ScreenSize screen{std::max(width, 1), std::max(height, 1)};
+        if (screen == screen_) return;
+        screen_ = screen;
+        world_.input().setScreen(screen);
+        session_.noteHostInput("screen", {std::to_string(screen.width), std::to_string(screen.height)});
     }
 
     void quitGame() {
@@ -258,10 +298,22 @@ private:
     void drawUi() {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
+        // The HUD is laid out in drawn pixels, not the window's: on a high-density screen it is drawn
+        // with all of them (text rasterized at its real size) and scales with the density.
+        ImGuiIO& io = ImGui::GetIO();
+        int windowWidth = 1, windowHeight = 1, width = 1, height = 1;
+        SDL_GetWindowSize(window_.window(), &windowWidth, &windowHeight);
+        window_.drawableSize(width, height);
+        const ImVec2 density{static_cast<float>(width) / static_cast<float>(std::max(windowWidth, 1)),
+                             static_cast<float>(height) / static_cast<float>(std::max(windowHeight, 1))};
+        io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+        io.DisplayFramebufferScale = {1.f, 1.f};
         // ImGui's back end reads SDL's global mouse position, which under X goes stale while a button
         // is held: a drag would not follow. The window's own events say where the mouse is.
-        if (mouseSeen_) ImGui::GetIO().MousePos = mouse_;
+        const ImVec2 mouse{mouse_.x * density.x, mouse_.y * density.y};
+        if (mouseSeen_) io.MousePos = mouse;
+        ImGui::NewFrame();
+        if (mouseSeen_) io.MousePos = mouse;
         const SimulatedAds* ads = world_.findService<SimulatedAds>();
         const bool adOnScreen = ads && ads->showing();
         painter_.draw(world_, !adOnScreen && !quitPrompt_.isOpen());
@@ -275,6 +327,7 @@ private:
     const DesktopOptions& options_;
     Session& session_;
     World& world_;
+    ScriptedDevices& scripted_;
     FrameProfile profile_;
     GameWindow window_;
     UiFonts fonts_;
@@ -286,6 +339,9 @@ private:
     MixerOutput audio_;
     ViewShake shake_;
     QuitPrompt quitPrompt_;
+    PointerInput pointers_;
+    ScreenPresence presence_;
+    ScreenSize screen_{0, 0};
     // The bot has its own generator: the game's shared one stays the game's.
     const float fixedFrame_ = fixedFrameSeconds();
     std::unique_ptr<Bot> bot_ = options_.bot ? makeBot(world_, options_.session.seed) : nullptr;
@@ -311,6 +367,8 @@ int runDesktop(const DesktopOptions& options) {
         std::cerr << "dashfield: " << error << '\n';
         return 1;
     }
+    // Scripted fingers and a phone's comings and goings take the platform's own way in, as events.
+    ScriptedDevices scripted(script);
     session->setScript(std::move(script));
     std::unique_ptr<ScriptRecorder> recorder;
     if (!options.recordFile.empty()) {
@@ -325,7 +383,7 @@ int runDesktop(const DesktopOptions& options) {
     }
     int status = 0;
     {
-        DesktopGame game(options, *session);
+        DesktopGame game(options, *session, scripted);
         status = game.run();
     }
     if (recorder) recorder->close(session->world().unscaledTime());

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/ui/WorldImage.h"
+#include "engine/ui/TouchControls.h"
 #include "hosts/desktop/PictureCache.h"
 #include "hosts/desktop/StandInPicture.h"
 
@@ -40,60 +39,28 @@ const TextLabel* captionOf(const Button& button) {
     return button.object().getInChildren<TextLabel>();
 }
 
+ImVec2 toImGui(glm::vec2 point) {
+    return {point.x, point.y};
+}
+
 }  // namespace
 
-void UiPainter::place(const Widget& widget, ImVec2 screen, ImVec2& min, ImVec2& max) {
-    // Offsets and sizes are reference pixels; the anchor follows the real window, so a wider window
-    // spreads the corners apart instead of stretching the buttons.
-    const float scale = std::min(screen.x / kReferenceWidth, screen.y / kReferenceHeight);
-    const ImVec2 centre{widget.anchor.x * screen.x + widget.offset.x * scale,
-                        widget.anchor.y * screen.y + widget.offset.y * scale};
-    const ImVec2 half{std::abs(widget.size.x) * scale * 0.5f, std::abs(widget.size.y) * scale * 0.5f};
-    min = {centre.x - half.x, centre.y - half.y};
-    max = {centre.x + half.x, centre.y + half.y};
-}
-
-void UiPainter::collect(World& world, ImVec2 screen) {
-    entries_.clear();
-    std::vector<const TextLabel*> captions;
-    // Depth first from each root, children in order: what comes later is drawn on top.
-    auto visit = [&](auto& self, Object& object) -> void {
-        if (!object.activeSelf() || !object.alive()) return;
-        for (const auto& component : object.components()) {
-            auto* widget = dynamic_cast<Widget*>(component.get());
-            if (widget == nullptr || !widget->enabled()) continue;
-            if (dynamic_cast<WorldImage*>(widget)) continue;  // drawn in the scene, not on the screen
-            Entry entry{Kind::Label, widget, {}, {}};
-            if (auto* button = dynamic_cast<Button*>(widget)) {
-                entry.kind = Kind::Button;
-                if (const TextLabel* caption = captionOf(*button)) captions.push_back(caption);
-            } else if (dynamic_cast<Image*>(widget)) {
-                entry.kind = Kind::Image;
-            } else if (dynamic_cast<Joystick*>(widget)) {
-                entry.kind = Kind::Joystick;
-            } else if (!dynamic_cast<TextLabel*>(widget)) {
-                continue;
-            }
-            place(*widget, screen, entry.min, entry.max);
-            entries_.push_back(entry);
-        }
-        for (Object* child : object.children())
-            self(self, *child);
-    };
-    for (Object* object : world.objects())
-        if (object->parent() == nullptr) visit(visit, *object);
-    // Captions are drawn on their buttons.
-    std::erase_if(entries_, [&](const Entry& entry) {
-        return entry.kind == Kind::Label &&
-               std::find(captions.begin(), captions.end(), entry.widget) != captions.end();
-    });
-}
-
-void UiPainter::draw(World& world, bool takesInput) {
+void UiPainter::draw(World& world, bool showsHover) {
     const ImGuiIO& io = ImGui::GetIO();
     screen_ = io.DisplaySize;
-    scale_ = std::min(screen_.x / kReferenceWidth, screen_.y / kReferenceHeight);
-    collect(world, screen_);
+    scale_ = hudScale({screen_.x, screen_.y});
+    const std::vector<PlacedWidget> hud = layOutHud(world, {screen_.x, screen_.y});
+    const TouchControls* fingers = world.findService<TouchControls>();
+    const PlacedWidget* underMouse = showsHover ? touchedAt(hud, {io.MousePos.x, io.MousePos.y}) : nullptr;
+    entries_.clear();
+    for (const PlacedWidget& placed : hud) {
+        Entry entry{placed, toImGui(placed.box.min), toImGui(placed.box.max)};
+        entry.held = fingers != nullptr && fingers->holds(*placed.widget);
+        entry.hovered = underMouse != nullptr && underMouse->widget == placed.widget;
+        if (placed.kind == PlacedWidget::Kind::Button && !static_cast<const Button&>(*placed.widget).interactable)
+            entry.hovered = entry.held = false;
+        entries_.push_back(entry);
+    }
 
     ImGui::SetNextWindowPos({0.f, 0.f});
     ImGui::SetNextWindowSize(screen_);
@@ -102,98 +69,27 @@ void UiPainter::draw(World& world, bool takesInput) {
     constexpr ImGuiWindowFlags kFlags =
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
-        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse;
+        ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoInputs;
     ImGui::Begin("##hud", nullptr, kFlags);
-    // The topmost control gets the mouse: ImGui gives it to the first item that claims it, so the
-    // controls are submitted from the top of the drawing down.
-    // Pictures take the mouse too, so that a panel shields the buttons under it; a mark laid over a
-    // control (a shop lock) lets it through.
-    const auto catchesClicks = [](const Entry& entry) {
-        if (entry.kind == Kind::Image) return static_cast<const Image&>(*entry.widget).catchesClicks;
-        return entry.kind != Kind::Label;
-    };
-    if (takesInput)
-        for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
-            if (catchesClicks(*entry)) interact(world, *entry);
-
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (const Entry& entry : entries_) {
-        switch (entry.kind) {
-            case Kind::Label:
-                drawLabel(list, static_cast<const TextLabel&>(*entry.widget), entry.min, entry.max, 0.f);
+        switch (entry.placed.kind) {
+            case PlacedWidget::Kind::Label:
+                drawLabel(list, static_cast<const TextLabel&>(*entry.placed.widget), entry.min, entry.max, 0.f);
                 break;
-            case Kind::Button:
+            case PlacedWidget::Kind::Button:
                 drawButton(list, entry);
                 break;
-            case Kind::Image:
+            case PlacedWidget::Kind::Image:
                 drawImage(list, entry);
                 break;
-            case Kind::Joystick:
+            case PlacedWidget::Kind::Joystick:
                 drawJoystick(list, entry);
                 break;
         }
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
-}
-
-void UiPainter::interact(World& world, Entry& entry) {
-    const ImVec2 size{std::max(entry.max.x - entry.min.x, 1.f), std::max(entry.max.y - entry.min.y, 1.f)};
-    ImGui::SetCursorScreenPos(entry.min);
-    ImGui::PushID(entry.widget);
-    const bool released = ImGui::InvisibleButton("##control", size);
-    entry.hovered = ImGui::IsItemHovered();
-    entry.held = ImGui::IsItemActive();
-    const bool pressed = ImGui::IsItemActivated();
-    const bool letGo = ImGui::IsItemDeactivated();
-    ImGui::PopID();
-
-    if (entry.kind == Kind::Image) return;
-    if (entry.kind == Kind::Button) {
-        auto& button = static_cast<Button&>(*entry.widget);
-        if (!button.interactable) entry.hovered = entry.held = false;
-        // Clicks join the world's next frame like every other input, and the handle survives a
-        // binding that destroys the button.
-        if (button.repeatSeconds > 0.f) {
-            // A repeating control (the arena's fire button) fires while the finger stays on it. Only
-            // the finger's own changes count, so a scripted hold is not let go by an idle mouse.
-            if ((pressed && button.interactable) || letGo) {
-                const bool held = pressed && !letGo;
-                world.post([handle = Ref<Button>(button), held] {
-                    if (Button* target = handle.get()) target->setHeld(held);
-                });
-                if (note_) note_(held ? "press" : "lift", {button.object().name()});
-            }
-            return;
-        }
-        if (released && button.interactable) {
-            world.post([handle = Ref<Button>(button)] {
-                if (Button* target = handle.get()) target->click();
-            });
-            if (note_) note_("tap", {button.object().name()});
-        }
-        return;
-    }
-    auto& stick = static_cast<Joystick&>(*entry.widget);
-    // The stick moves at the input step of the next frame, with every other input.
-    auto deflect = [this, &world, handle = Ref<Joystick>(stick)](float x, float y) {
-        world.post([handle, x, y] {
-            if (Joystick* target = handle.get()) target->setDeflection(x, target->horizontalOnly ? 0.f : y);
-        });
-        if (note_ && handle.get())
-            note_("stick", {numberText(x), numberText(y), handle.get()->object().name()});
-    };
-    if (entry.held) {
-        const ImVec2 mouse = ImGui::GetIO().MousePos;
-        const ImVec2 centre{(entry.min.x + entry.max.x) * 0.5f, (entry.min.y + entry.max.y) * 0.5f};
-        const float knob = std::min(size.x, size.y) * 0.5f;
-        const float reachX = std::max(size.x * 0.5f - knob * 0.5f, 1.f);
-        const float reachY = std::max(size.y * 0.5f - knob * 0.5f, 1.f);
-        deflect((mouse.x - centre.x) / reachX, (centre.y - mouse.y) / reachY);
-    } else if (letGo) {
-        // Let go, the stick springs back to the middle.
-        deflect(0.f, 0.f);
-    }
 }
 
 void UiPainter::drawLabel(ImDrawList& list, const TextLabel& label, ImVec2 min, ImVec2 max,
@@ -217,7 +113,7 @@ void UiPainter::drawLabel(ImDrawList& list, const TextLabel& label, ImVec2 min, 
 }
 
 void UiPainter::drawButton(ImDrawList& list, const Entry& entry) const {
-    const auto& button = static_cast<const Button&>(*entry.widget);
+    const auto& button = static_cast<const Button&>(*entry.placed.widget);
     const float height = entry.max.y - entry.min.y;
     const float rounding = std::min(height * 0.32f, 20.f * scale_);
     const float sink = entry.held ? 3.f * scale_ : 0.f;
@@ -248,7 +144,7 @@ void UiPainter::drawButton(ImDrawList& list, const Entry& entry) const {
 }
 
 void UiPainter::drawImage(ImDrawList& list, const Entry& entry) const {
-    const auto& image = static_cast<const Image&>(*entry.widget);
+    const auto& image = static_cast<const Image&>(*entry.placed.widget);
     const float fill = image.fillAmount();
     if (fill <= 0.f || image.colour.a <= 0.f) return;
     // The fill uncovers the picture from its left edge.
@@ -264,7 +160,7 @@ void UiPainter::drawImage(ImDrawList& list, const Entry& entry) const {
 }
 
 void UiPainter::drawJoystick(ImDrawList& list, const Entry& entry) const {
-    const auto& stick = static_cast<const Joystick&>(*entry.widget);
+    const auto& stick = static_cast<const Joystick&>(*entry.placed.widget);
     const ImVec2 size{entry.max.x - entry.min.x, entry.max.y - entry.min.y};
     const ImVec2 centre{(entry.min.x + entry.max.x) * 0.5f, (entry.min.y + entry.max.y) * 0.5f};
     const float knob = std::min(size.x, size.y) * 0.5f;

@@ -189,15 +189,23 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
         const test::RunResult result =
             run({"--scene", "Runner", "--seconds", "8", "--record", recording.string()}, player(c.steps));
         ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
-        // Lines such as "1.25 stick 0.7 0 Joystick".
+        // Keys push the stick ("1.25 stick 0.7 0 Joystick"); the mouse is one pointer, finger 0, whose
+        // drag the world routes to the stick it went down on ("1.25 touch 0 move 0.81 0.92"). The stick's
+        // knob reaches its ends 141 pixels either side of the middle of the 450-pixel screen.
         std::ifstream in(recording);
         double farthest = 0;
+        bool otherFinger = false;
         for (std::string line; std::getline(in, line);) {
             std::istringstream words(line);
-            std::string at, verb;
+            std::string at, verb, finger, phase;
             double x = 0;
-            if (words >> at >> verb >> x && verb == "stick") farthest = std::max(farthest, x);
+            if (!(words >> at >> verb)) continue;
+            if (verb == "stick" && words >> x) farthest = std::max(farthest, x);
+            if (verb != "touch" || !(words >> finger >> phase)) continue;
+            otherFinger = otherFinger || finger != "0";
+            if (phase == "move" && words >> x) farthest = std::max(farthest, (x * 450.0 - 225.0) / 141.0);
         }
+        EXPECT_FALSE(otherFinger) << c.name << ": a mouse is one pointer";
         EXPECT_GT(farthest, 0.8) << c.name << ": the stick did not go right";
     }
 }
