@@ -25,16 +25,19 @@ std::pair<float, float> mouseFraction(SDL_Window* window, int x, int y) {
 bool readPointer(const SDL_Event& event, SDL_Window* window, PointerInput& pointers) {
     switch (event.type) {
         case SDL_FINGERDOWN:
-            pointers.fingerDown({event.tfinger.touchId, event.tfinger.fingerId}, event.tfinger.x, event.tfinger.y);
+            pointers.fingerDown({event.tfinger.touchId, event.tfinger.fingerId}, event.tfinger.x,
+                                event.tfinger.y);
             return true;
         case SDL_FINGERMOTION:
-            pointers.fingerMove({event.tfinger.touchId, event.tfinger.fingerId}, event.tfinger.x, event.tfinger.y);
+            pointers.fingerMove({event.tfinger.touchId, event.tfinger.fingerId}, event.tfinger.x,
+                                event.tfinger.y);
             return true;
         case SDL_FINGERUP:
             pointers.fingerUp({event.tfinger.touchId, event.tfinger.fingerId});
             return true;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
             {
                 const auto [x, y] = mouseFraction(window, event.button.x, event.button.y);
                 pointers.mouseDown(x, y);
@@ -48,7 +51,8 @@ bool readPointer(const SDL_Event& event, SDL_Window* window, PointerInput& point
             }
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
             pointers.mouseUp();
             return true;
         default:
@@ -119,8 +123,9 @@ void ScriptedDevices::push(const InputLine& line) {
         // The script's lines passed the verb's check: `ID down|move X Y` or `ID up`.
         const int id = static_cast<int>(*parseNumber(line.args[0]));
         const std::string& phase = line.args[1];
-        if (phase != "up") at_[id] = {static_cast<float>(*parseNumber(line.args[2])),
-                                      static_cast<float>(*parseNumber(line.args[3]))};
+        if (phase != "up")
+            at_[id] = {static_cast<float>(*parseNumber(line.args[2])),
+                       static_cast<float>(*parseNumber(line.args[3]))};
         event.type = phase == "down" ? SDL_FINGERDOWN : phase == "move" ? SDL_FINGERMOTION : SDL_FINGERUP;
         event.tfinger.timestamp = SDL_GetTicks();
         event.tfinger.touchId = kScriptedDevice;

@@ -57,7 +57,8 @@ void UiPainter::draw(World& world, bool showsHover) {
         Entry entry{placed, toImGui(placed.box.min), toImGui(placed.box.max)};
         entry.held = fingers != nullptr && fingers->holds(*placed.widget);
         entry.hovered = underMouse != nullptr && underMouse->widget == placed.widget;
-        if (placed.kind == PlacedWidget::Kind::Button && !static_cast<const Button&>(*placed.widget).interactable)
+        if (placed.kind == PlacedWidget::Kind::Button &&
+            !static_cast<const Button&>(*placed.widget).interactable)
             entry.hovered = entry.held = false;
         entries_.push_back(entry);
     }
@@ -75,7 +76,8 @@ void UiPainter::draw(World& world, bool showsHover) {
     for (const Entry& entry : entries_) {
         switch (entry.placed.kind) {
             case PlacedWidget::Kind::Label:
-                drawLabel(list, static_cast<const TextLabel&>(*entry.placed.widget), entry.min, entry.max, 0.f);
+                drawLabel(list, static_cast<const TextLabel&>(*entry.placed.widget), entry.min, entry.max,
+                          0.f);
                 break;
             case PlacedWidget::Kind::Button:
                 drawButton(list, entry);

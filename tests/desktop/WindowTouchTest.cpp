@@ -27,13 +27,14 @@ protected:
     /// Plays `script` in the window, then its recording headless; the window's trace.
     std::string playAndReplay(const std::string& script, std::vector<std::string> args) {
         std::ofstream(dir / "input.txt") << script;
-        args.insert(args.end(), {"--input", (dir / "input.txt").string(), "--record", (dir / "run.rec").string(),
-                                 "--trace", (dir / "window.jsonl").string(), "--data-dir", data()});
+        args.insert(args.end(),
+                    {"--input", (dir / "input.txt").string(), "--record", (dir / "run.rec").string(),
+                     "--trace", (dir / "window.jsonl").string(), "--data-dir", data()});
         const test::RunResult window = test::runInWindow(args);
         EXPECT_EQ(window.exitCode, 0) << window.err;
-        const test::RunResult replay = test::runDashfield({"play", "--headless", "--input",
-                                                           (dir / "run.rec").string(), "--trace",
-                                                           (dir / "headless.jsonl").string()});
+        const test::RunResult replay =
+            test::runDashfield({"play", "--headless", "--input", (dir / "run.rec").string(), "--trace",
+                                (dir / "headless.jsonl").string()});
         EXPECT_EQ(replay.exitCode, 0) << replay.err;
         const std::string seen = test::readWhole(dir / "window.jsonl");
         EXPECT_EQ(test::linesOf(seen), test::linesOf(test::readWhole(dir / "headless.jsonl")));
@@ -54,13 +55,14 @@ protected:
 // Two thumbs in the arena: the left one on the stick (centre 130, 670 of the 450 x 800 screen), the
 // right one on FIRE (350, 670), both down at once; FIRE fires a pair every 0.2 s under its thumb.
 TEST_F(WindowTouch, TwoThumbsInTheArena) {
-    const std::string seen = playAndReplay("1.0 touch 4 down 0.28889 0.8375\n"
-                                           "1.1 touch 4 move 0.23556 0.8375\n"
-                                           "1.2 touch 9 down 0.77778 0.8375\n"
-                                           "3.0 touch 9 move 0.8 0.82\n"
-                                           "4.2 touch 9 up\n"
-                                           "4.3 touch 4 up\n",
-                                           {"--scene", "Arena", "--seconds", "5"});
+    const std::string seen = playAndReplay(
+        "1.0 touch 4 down 0.28889 0.8375\n"
+        "1.1 touch 4 move 0.23556 0.8375\n"
+        "1.2 touch 9 down 0.77778 0.8375\n"
+        "3.0 touch 9 move 0.8 0.82\n"
+        "4.2 touch 9 up\n"
+        "4.3 touch 4 up\n",
+        {"--scene", "Arena", "--seconds", "5"});
     EXPECT_GE(count(seen, "\"clip\":\"shot\""), 2 * 12) << "FIRE held for three seconds";
     // The window numbers fingers itself, the lowest free first.
     const std::string rec = recording();
@@ -76,17 +78,19 @@ TEST_F(WindowTouch, TwoThumbsInTheArena) {
 // A finger on the slider (its centre at 225, 738), another that taps the track and then the reward
 // button (80, 88) once the video is ready: the video plays over the run.
 TEST_F(WindowTouch, ADragOnTheSliderBesideTaps) {
-    ASSERT_EQ(test::runDashfield({"settings", "set", "ControllsChoice", "Slider", "--data-dir", data()}).exitCode,
-              0);
-    const std::string seen = playAndReplay("0.5 touch 1 down 0.5 0.9225\n"
-                                           "0.7 touch 1 move 0.65556 0.9225\n"
-                                           "1.5 touch 2 down 0.5 0.4\n"
-                                           "1.6 touch 2 up\n"
-                                           "4.0 touch 2 down 0.17778 0.11\n"
-                                           "4.1 touch 2 up\n"
-                                           "5.0 ads finish\n"
-                                           "6.0 touch 1 up\n",
-                                           {"--scene", "Runner", "--seconds", "6.5"});
+    ASSERT_EQ(
+        test::runDashfield({"settings", "set", "ControllsChoice", "Slider", "--data-dir", data()}).exitCode,
+        0);
+    const std::string seen = playAndReplay(
+        "0.5 touch 1 down 0.5 0.9225\n"
+        "0.7 touch 1 move 0.65556 0.9225\n"
+        "1.5 touch 2 down 0.5 0.4\n"
+        "1.6 touch 2 up\n"
+        "4.0 touch 2 down 0.17778 0.11\n"
+        "4.1 touch 2 up\n"
+        "5.0 ads finish\n"
+        "6.0 touch 1 up\n",
+        {"--scene", "Runner", "--seconds", "6.5"});
     EXPECT_THAT(seen, HasSubstr("\"event\":\"frame.suspended\""));
     EXPECT_THAT(seen, HasSubstr("\"event\":\"store.write\",\"key\":\"Coins\",\"value\":50"));
 }
@@ -94,22 +98,25 @@ TEST_F(WindowTouch, ADragOnTheSliderBesideTaps) {
 // A finger that goes down below the main menu's buttons and slides onto PLAY (225, 496) presses
 // nothing; the same finger's tap on PLAY starts the runner.
 TEST_F(WindowTouch, AFingerSlidingOntoPlayPressesNothing) {
-    const std::string seen = playAndReplay("1.0 touch 1 down 0.5 0.97\n"
-                                           "1.2 touch 1 move 0.5 0.7\n"
-                                           "1.4 touch 1 move 0.5 0.62\n"
-                                           "1.8 touch 1 up\n"
-                                           "2.5 quit\n",
-                                           {"--seconds", "4"});
+    const std::string seen = playAndReplay(
+        "1.0 touch 1 down 0.5 0.97\n"
+        "1.2 touch 1 move 0.5 0.7\n"
+        "1.4 touch 1 move 0.5 0.62\n"
+        "1.8 touch 1 up\n"
+        "2.5 quit\n",
+        {"--seconds", "4"});
     EXPECT_THAT(seen, Not(HasSubstr("\"name\":\"Runner\"")));
 }
 
 // The app leaves the screen mid-run for three seconds: nothing of the run moves meanwhile, the kept
 // values are saved, and it comes back where it was.
 TEST_F(WindowTouch, LeavingTheScreenHoldsTheRunUntilItComesBack) {
-    const std::string seen = playAndReplay("2.0 background\n"
-                                           "5.0 foreground\n",
-                                           {"--scene", "Runner", "--seconds", "7"});
-    const auto away = seen.find("\"event\":\"app.background\""), back = seen.find("\"event\":\"app.foreground\"");
+    const std::string seen = playAndReplay(
+        "2.0 background\n"
+        "5.0 foreground\n",
+        {"--scene", "Runner", "--seconds", "7"});
+    const auto away = seen.find("\"event\":\"app.background\""),
+               back = seen.find("\"event\":\"app.foreground\"");
     ASSERT_NE(away, std::string::npos) << seen;
     ASSERT_NE(back, std::string::npos) << seen;
     EXPECT_LT(away, seen.find("\"event\":\"frame.suspended\""));
