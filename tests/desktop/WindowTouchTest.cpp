@@ -75,8 +75,8 @@ TEST_F(WindowTouch, TwoThumbsInTheArena) {
     EXPECT_LT(second, rec.find(" touch 1 up")) << "both thumbs were down at once";
 }
 
-// A finger on the slider (its centre at 225, 738), another that taps the track and then the reward
-// button (80, 88) once the video is ready: the video plays over the run.
+// A finger on the slider (its centre at 225, 738), another that taps the track, then PAUSE (380, 88)
+// and RESUME on the pause panel (225, 400): the run is held between the two taps.
 TEST_F(WindowTouch, ADragOnTheSliderBesideTaps) {
     ASSERT_EQ(
         test::runDashfield({"settings", "set", "ControllsChoice", "Slider", "--data-dir", data()}).exitCode,
@@ -86,13 +86,15 @@ TEST_F(WindowTouch, ADragOnTheSliderBesideTaps) {
         "0.7 touch 1 move 0.65556 0.9225\n"
         "1.5 touch 2 down 0.5 0.4\n"
         "1.6 touch 2 up\n"
-        "4.0 touch 2 down 0.17778 0.11\n"
-        "4.1 touch 2 up\n"
-        "5.0 ads finish\n"
-        "6.0 touch 1 up\n",
-        {"--scene", "Runner", "--seconds", "6.5"});
-    EXPECT_THAT(seen, HasSubstr("\"event\":\"frame.suspended\""));
-    EXPECT_THAT(seen, HasSubstr("\"event\":\"store.write\",\"key\":\"Coins\",\"value\":50"));
+        "2.0 touch 2 down 0.84444 0.11\n"
+        "2.1 touch 2 up\n"
+        "3.0 touch 2 down 0.5 0.5\n"
+        "3.1 touch 2 up\n"
+        "4.0 touch 1 up\n",
+        {"--scene", "Runner", "--seconds", "4.5"});
+    const auto held = seen.find("\"event\":\"frame.held\",\"reason\":\"pause\"");
+    ASSERT_NE(held, std::string::npos) << seen;
+    EXPECT_NE(seen.find("\"event\":\"frame.released\",\"reason\":\"pause\"", held), std::string::npos);
 }
 
 // A finger that goes down below the main menu's buttons and slides onto PLAY (225, 496) presses

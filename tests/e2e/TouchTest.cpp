@@ -92,14 +92,11 @@ TEST_F(TouchGame, TwoThumbsInTheArenaTurnAndFireAtOnce) {
     EXPECT_GE(hit.size(), 3u) << "bullets landed on enemies in more than one direction";
 }
 
-// One finger steers on the slider while another taps: taps on the track leave the slider steering,
-// and a tap on the reward button lands (its video plays) with the slider still under the first finger.
+// One finger steers on the slider while another taps: taps on the track leave the slider steering; a
+// tap on PAUSE holds the run and one on RESUME lets it go, and the slider, still under the first
+// finger all along, steers on.
 TEST_F(TouchGame, TheSliderKeepsSteeringWhileAnotherFingerTaps) {
-    openAt("Runner", [](SqliteStore& store) {
-        store.writeString("ControllsChoice", "Slider");
-        store.writeInt("Coins", 10);
-    });
-    ASSERT_TRUE(runUntil([&] { return named("RewardButton")->get<Button>()->interactable; }, 5.0));
+    openAt("Runner", [](SqliteStore& store) { store.writeString("ControllsChoice", "Slider"); });
     const auto x = [&] { return named("Player")->transform().position().x; };
     const auto stick = [&] { return named("Joystick")->get<Joystick>()->horizontal(); };
     const float startX = x();
@@ -110,20 +107,26 @@ TEST_F(TouchGame, TheSliderKeepsSteeringWhileAnotherFingerTaps) {
            "0.8 touch 7 down 0.3 0.5\n" +                       //
            "0.9 touch 7 move 0.35 0.45\n" +                     //
            "1.0 touch 7 up\n" +                                 //
-           "1.5 touch 7 down " + on("RewardButton") + "\n" +    // a tap on the reward button
-           "1.6 touch 7 up\n" +                                 //
-           "2.5 ads finish\n");
+           "1.2 touch 7 down " + on("PauseButton") + "\n" +     // a tap on PAUSE
+           "1.3 touch 7 up\n" +                                 //
+           "2.0 touch 7 down " + on("ResumeButton") + "\n" +    // and one on RESUME
+           "2.1 touch 7 up\n");
     run(0.45);
     const float beforeTaps = x();
     EXPECT_GT(beforeTaps, startX + 0.2f) << "the slider steers";
-    run(0.65);
+    run(0.6);
     EXPECT_GT(stick(), 0.3f) << "taps elsewhere leave it alone";
     EXPECT_GT(x(), beforeTaps + 0.4f) << "and it steers on through them";
-    run(0.6);
-    EXPECT_EQ(count("frame.suspended"), 1) << "the tap on the reward button played the video";
-    EXPECT_GT(stick(), 0.3f) << "with the first finger still on the slider";
-    run(1.5);
-    EXPECT_EQ(stored("Coins"), 60) << "the video's reward";
+    run(0.5);
+    ASSERT_TRUE(world().suspended()) << "the tap on PAUSE holds the run";
+    const float paused = x();
+    run(0.4);
+    EXPECT_EQ(x(), paused);
+    run(0.3);
+    ASSERT_FALSE(world().suspended()) << "the tap on RESUME, on the pause panel, lets it go";
+    EXPECT_GT(stick(), 0.3f) << "the first finger still holds the slider";
+    run(0.5);
+    EXPECT_GT(x(), paused + 0.3f) << "and it still steers";
 }
 
 // A finger that goes down off every control and slides onto one presses nothing, whatever it is.
