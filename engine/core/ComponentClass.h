@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -28,10 +29,19 @@ enum class FieldKind {
     ClickBindings,
 };
 
+/// The values a number field takes, both ends included; a scene holding another is refused.
+struct FieldRange {
+    double least;
+    double most;
+    bool holds(double value) const { return value >= least && value <= most; }
+};
+
 /// One scene-authored field of a component class, reachable by name.
 struct FieldInfo {
     std::string name;
     FieldKind kind;
+    /// For number fields with stated limits: the values they take.
+    std::optional<FieldRange> range;
     /// For component references: the class the target must be.
     std::string refClass;
     /// The field inside a component of this class.

@@ -70,6 +70,16 @@ public:
         return *this;
     }
 
+    /// Declares a number field that takes only the values of `range`; scene files holding another are
+    /// refused where they are read (the game's load and the checker alike).
+    template <class M, class C>
+    requires(std::is_base_of_v<C, T> && (std::is_same_v<M, float> || std::is_same_v<M, int>)) Fields&
+    operator()(std::string name, M C::*member, FieldRange range) {
+        (*this)(std::move(name), member);
+        target_.fields.back().range = range;
+        return *this;
+    }
+
     /// Declares element `index` of an array member as a field of its own, for classes that hold a
     /// table of like references named from data (one field per row).
     template <class M, std::size_t N, class C>

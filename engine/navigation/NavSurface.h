@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Registration.h"
+#include "engine/navigation/SurfaceRanges.h"
 
 namespace dash {
 
@@ -28,10 +29,12 @@ class NavSurface : public Component {
     int layers = -1;
 
     static void describe(Fields<NavSurface>& f) {
-        f("cellSize", &NavSurface::cellSize)("cellHeight", &NavSurface::cellHeight)(
-            "agentRadius", &NavSurface::agentRadius)("agentHeight", &NavSurface::agentHeight)(
-            "maxClimb", &NavSurface::maxClimb)("maxSlope", &NavSurface::maxSlope)("layers",
-                                                                                  &NavSurface::layers);
+        f("cellSize", &NavSurface::cellSize, surfaceRanges::kCellSize)("cellHeight", &NavSurface::cellHeight,
+                                                                       surfaceRanges::kCellHeight)(
+            "agentRadius", &NavSurface::agentRadius, surfaceRanges::kAgentRadius)(
+            "agentHeight", &NavSurface::agentHeight, surfaceRanges::kAgentHeight)(
+            "maxClimb", &NavSurface::maxClimb, surfaceRanges::kMaxClimb)(
+            "maxSlope", &NavSurface::maxSlope, surfaceRanges::kMaxSlope)("layers", &NavSurface::layers);
     }
 
     /// Makes the surface again from the colliders as they are now (at the next navigation step).

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
+#include <utility>
+
+#include "engine/core/NumberText.h"
+#include "engine/navigation/SurfaceRanges.h"
 
 namespace dash {
 
@@ -126,10 +130,21 @@ NavMeshPtr buildNavMesh(const SurfaceGeometry& geometry, const SurfaceSettings& 
         error = "there is no static solid collider to make it from";
         return nullptr;
     }
-    if (!(s.cellSize > 0.f) || !(s.cellHeight > 0.f) || !(s.agentHeight > 0.f) || !(s.agentRadius >= 0.f) ||
-        !(s.maxClimb >= 0.f)) {
-        error = "cellSize, cellHeight and agentHeight must be above 0, agentRadius and maxClimb not below 0";
-        return nullptr;
+    // The same ranges the scene files are read with, for settings made in code.
+    const std::pair<const char*, std::pair<float, FieldRange>> ranged[] = {
+        {"cellSize", {s.cellSize, surfaceRanges::kCellSize}},
+        {"cellHeight", {s.cellHeight, surfaceRanges::kCellHeight}},
+        {"agentRadius", {s.agentRadius, surfaceRanges::kAgentRadius}},
+        {"agentHeight", {s.agentHeight, surfaceRanges::kAgentHeight}},
+        {"maxClimb", {s.maxClimb, surfaceRanges::kMaxClimb}},
+        {"maxSlope", {s.maxSlope, surfaceRanges::kMaxSlope}}};
+    for (const auto& [name, setting] : ranged) {
+        const auto& [value, range] = setting;
+        if (!range.holds(value)) {
+            error = std::string(name) + " must be from " + numberText(range.least) + " to " +
+                    numberText(range.most) + ", got " + numberText(value);
+            return nullptr;
+        }
     }
     rcContext context(false);
     const int vertexCount = static_cast<int>(geometry.vertices.size() / 3);
@@ -150,12 +165,17 @@ NavMeshPtr buildNavMesh(const SurfaceGeometry& geometry, const SurfaceSettings& 
     config.detailSampleDist = s.cellSize * 6.f;
     config.detailSampleMaxError = s.cellHeight;
     rcCalcBounds(geometry.vertices.data(), vertexCount, config.bmin, config.bmax);
-    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
-    if (config.width > kMaxGridSide || config.height > kMaxGridSide) {
-        error = "the scene is " + std::to_string(config.width) + " x " + std::to_string(config.height) +
+    // The grid's sides in double before any cast to int: a huge ground (or a fine cell) gives sides far
+    // past an int, and a float cast of those is undefined (it came out negative and passed the limit).
+    const double sideX = std::floor((static_cast<double>(config.bmax[0]) - config.bmin[0]) / config.cs + 0.5);
+    const double sideZ = std::floor((static_cast<double>(config.bmax[2]) - config.bmin[2]) / config.cs + 0.5);
+    if (!(sideX <= kMaxGridSide) || !(sideZ <= kMaxGridSide)) {
+        error = "the scene is " + numberText(sideX) + " x " + numberText(sideZ) +
                 " cells at this cellSize, more than " + std::to_string(kMaxGridSide) + " a side";
         return nullptr;
     }
+    config.width = static_cast<int>(sideX);
+    config.height = static_cast<int>(sideZ);
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,

@@ -567,12 +567,23 @@ private:
         auto wrong = [&]() {
             fail(where, field() + " expects " + expectation(info.kind) + ", got " + shown(value));
         };
+        const auto inRange = [&](double number) {
+            if (info.range && !info.range->holds(number))
+                fail(where, field() + " must be from " + numberText(info.range->least) + " to " +
+                                numberText(info.range->most) + ", got " + shown(value));
+        };
         switch (info.kind) {
             case FieldKind::Float:
-                if (auto number = asFloat(value)) return *number;
+                if (auto number = asFloat(value)) {
+                    inRange(*number);
+                    return *number;
+                }
                 break;
             case FieldKind::Int:
-                if (auto number = asInt(value)) return *number;
+                if (auto number = asInt(value)) {
+                    inRange(*number);
+                    return *number;
+                }
                 break;
             case FieldKind::Bool:
                 if (value.is_boolean()) return value.get<bool>();

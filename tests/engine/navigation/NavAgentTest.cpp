@@ -5,6 +5,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/navigation/SurfaceBuilder.h"
 #include "tests/engine/physics/PhysicsHelpers.h"
 
 namespace dash::test {
@@ -159,6 +160,27 @@ TEST_F(NavAgentTest, WithoutASurfaceAgentsWaitAndTheSceneSaysWhy) {
     EXPECT_EQ(object.transform().position(), glm::vec3(0.f));
     ASSERT_FALSE(bare.logLines().empty());
     EXPECT_NE(bare.logLines().back().find("no navigation surface"), std::string::npos);
+}
+
+// Settings made in code are held to the ranges scene files are, and a ground far too big for the grid is
+// refused with its size in cells: its sides pass an int, which a cast to int made negative.
+TEST(NavSurfaceBuild, HostileNumbersAreRefusedWithWhyNotBuilt) {
+    struct Case {
+        float cellSize;
+        float groundScale;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{1e-9f, 40.f, "cellSize must be from 0.01 to 10, got 1e-09"},
+          Case{0.3f, 1e30f, "the scene is 3.33333"}, Case{0.3f, 1e10f, "the scene is 333333"}}) {
+        SurfaceGeometry geometry;
+        geometry.addBox(glm::mat4(1.f), {0.f, -0.5f, 0.f}, {c.groundScale, 1.f, c.groundScale});
+        SurfaceSettings settings;
+        settings.cellSize = c.cellSize;
+        std::string error;
+        EXPECT_FALSE(buildNavMesh(geometry, settings, error)) << c.why;
+        EXPECT_TRUE(error.starts_with(c.why)) << error;
+    }
 }
 
 TEST(NavAgentCrowd, AHundredAndFiftyAgentsAllGetRoundTheWall) {

@@ -150,6 +150,14 @@ TEST(SceneFile, RefusesEachKindOfFaultInOneLine) {
         {"persistent child",
          R"([{"id": 1, "name": "A"}, {"id": 2, "name": "B", "parent": 1, "persistent": true}])",
          R"(t.json: object 2 "B": "persistent" is for root objects only (its parent is object 1 "A"))"},
+        // A field with stated limits takes only what they hold: a navigation cell of a nanometre made a
+        // grid past an int and crashed the build.
+        {"number past its range",
+         R"([{"id": 1, "name": "Ground", "components": [{"class": "NavSurface", "fields": {"cellSize": 1e-9}}]}])",
+         R"(t.json: object 1 "Ground": field "cellSize" must be from 0.01 to 10, got 1e-09)"},
+        {"slope past its range",
+         R"([{"id": 1, "name": "Ground", "components": [{"class": "NavSurface", "fields": {"maxSlope": 91}}]}])",
+         R"(t.json: object 1 "Ground": field "maxSlope" must be from 0 to 90, got 91)"},
     };
     for (const Refusal& refusal : cases) {
         const std::string text = std::string(R"({"scene": "T", "objects": )") + refusal.objects + "}";
