@@ -5,6 +5,7 @@
 #include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 #include "game/shop/ChosenSkin.h"
+#include "game/shop/PurchaseCelebration.h"
 
 namespace dash {
 
@@ -12,6 +13,12 @@ namespace {
 constexpr std::string_view kSelected = "Selected";
 constexpr std::string_view kSelect = "Select";
 }  // namespace
+
+std::string ChangePlayerMaterial::shortOfCoinsText(int price, int coins) {
+    const int more = saturatingAdd(price, -coins);
+    return "This skin costs " + std::to_string(price) + ": you need " + std::to_string(more) + " more " +
+           (more == 1 ? "coin" : "coins") + ".\nEarn them in a run or in the arena.";
+}
 
 bool ChangePlayerMaterial::bought(int number) const {
     return saved::purchaseKey(number).read(store()) == saved::kBought;
@@ -55,8 +62,11 @@ void ChangePlayerMaterial::selectPaid(int number) {
         if (unbought) {
             saved::purchaseKey(number).write(store(), saved::kBought);
             saved::kCoins.write(store(), saturatingAdd(currentMoneyAvailable, -skin.price));
+            celebratePurchase(world(), object().transform().position());
         }
     } else if (unbought) {
+        if (TextLabel* shortBy = notEnoughMoneyText.get())
+            shortBy->setText(shortOfCoinsText(skin.price, currentMoneyAvailable));
         notEnoughMoneyMenu->setActive(true);
         return;
     }

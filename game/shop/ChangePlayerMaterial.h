@@ -6,6 +6,7 @@
 #include "engine/core/Registration.h"
 #include "engine/look/Camera.h"
 #include "engine/look/Look.h"
+#include "engine/ui/TextLabel.h"
 #include "game/shop/SkinButtons.h"
 
 namespace dash {
@@ -18,6 +19,8 @@ class ChangePlayerMaterial : public Behaviour, public SkinButtons {
 
     /// The not-enough-money panel; shown here, hidden by the scene's own control.
     ObjectRef notEnoughMoneyMenu;
+    /// The panel's line that says how many more coins the skin needs; optional.
+    Ref<TextLabel> notEnoughMoneyText;
     /// Set by the scene; nothing reads it.
     ObjectRef initialImage;
     /// Set by the scene; nothing reads it.
@@ -30,6 +33,7 @@ class ChangePlayerMaterial : public Behaviour, public SkinButtons {
     static void describe(Fields<ChangePlayerMaterial>& f) {
         SkinButtons::describe(f);
         f("notEnoughMoneyMenu", &ChangePlayerMaterial::notEnoughMoneyMenu)(
+            "notEnoughMoneyText", &ChangePlayerMaterial::notEnoughMoneyText)(
             "initialImage", &ChangePlayerMaterial::initialImage)("shopMenu", &ChangePlayerMaterial::shopMenu)(
             "mainCamera", &ChangePlayerMaterial::mainCamera)("material", &ChangePlayerMaterial::material);
         f.op("ChangeMaterial", &ChangePlayerMaterial::ChangeMaterial);
@@ -38,6 +42,8 @@ class ChangePlayerMaterial : public Behaviour, public SkinButtons {
     /// Buys skin `newColorNumber` if need be and the coins allow, selects it, saves the choice and
     /// reloads the shop; short of coins for an unbought skin, shows the panel and changes nothing else.
     void ChangeMaterial(int newColorNumber);
+    /// What the not-enough-money panel says of a skin at `price` with `coins` held.
+    static std::string shortOfCoinsText(int price, int coins);
 
 protected:
     void onStart() override;

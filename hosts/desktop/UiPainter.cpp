@@ -76,8 +76,10 @@ void UiPainter::draw(World& world, bool showsHover) {
     for (const Entry& entry : entries_) {
         switch (entry.placed.kind) {
             case PlacedWidget::Kind::Label:
+                // A total that outgrows its place (five digits of coins) shrinks into it rather than
+                // running under the buttons beside it.
                 drawLabel(list, static_cast<const TextLabel&>(*entry.placed.widget), entry.min, entry.max,
-                          0.f);
+                          entry.max.x - entry.min.x);
                 break;
             case PlacedWidget::Kind::Button:
                 drawButton(list, entry);

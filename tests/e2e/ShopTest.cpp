@@ -10,12 +10,14 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
 #include "engine/look/Camera.h"
 #include "engine/look/Look.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "game/shop/ChangePlayerMaterial.h"
 #include "game/shop/SkinCatalogue.h"
 #include "hosts/common/BackAction.h"
 #include "hosts/common/Session.h"
@@ -175,8 +177,32 @@ TEST_F(ShopGame, PressingASkinBuysOrSelectsItOrShowsThePanel) {
         } else {
             EXPECT_EQ(storedText(key), keyBefore) << "nothing else changes";
             EXPECT_EQ(label(each.press).colour, Colour::black());
+            const int price = skins::skin(each.press).price;
+            EXPECT_EQ(named("NotEnoughMoneyText").get<TextLabel>()->text(),
+                      ChangePlayerMaterial::shortOfCoinsText(price, *each.before.coins));
         }
     }
+}
+
+TEST_F(ShopGame, ThePanelSaysHowManyMoreCoinsTheSkinNeeds) {
+    EXPECT_EQ(ChangePlayerMaterial::shortOfCoinsText(6000, 5999),
+              "This skin costs 6000: you need 1 more coin.\nEarn them in a run or in the arena.");
+    EXPECT_EQ(ChangePlayerMaterial::shortOfCoinsText(2000, 0),
+              "This skin costs 2000: you need 2000 more coins.\nEarn them in a run or in the arena.");
+}
+
+// The till rings and coins burst on the rebuilt shop; what carried them leaves by itself.
+TEST_F(ShopGame, APurchaseHasItsSoundAndItsCarriersGoAfterTheReload) {
+    open({.coins = 500});
+    press(1);
+    EXPECT_EQ(stored("Coins"), 0);
+    ASSERT_NE(world().find("PurchaseSound"), nullptr) << "the sound outlives the reload";
+    EXPECT_EQ(world().find("PurchaseSound")->get<SoundSource>()->playCount(), 1u);
+    frames(90);
+    EXPECT_EQ(world().find("PurchaseSound"), nullptr);
+    EXPECT_EQ(world().find("PurchaseBurst"), nullptr);
+    press(0);  // a selection that buys nothing rings nothing
+    EXPECT_EQ(world().find("PurchaseSound"), nullptr);
 }
 
 // What another program reading the file sees: the value of each key, or "(absent)".
