@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace dash {
@@ -26,6 +27,30 @@ void shield(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float scale)
     list.AddConvexPolyFilled(shine, 4, IM_COL32(255, 255, 255, 90));
 }
 
+// A fat arrowhead pointing the way the name says: "up", "down", "left", "right" or one of each.
+void arrow(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImU32 colour, float scale) {
+    float x = (says(name, "right") ? 1.f : 0.f) - (says(name, "left") ? 1.f : 0.f);
+    float y = (says(name, "down") ? 1.f : 0.f) - (says(name, "up") ? 1.f : 0.f);
+    const float length = std::sqrt(x * x + y * y);
+    if (length <= 0.f) {
+        y = -1.f;
+    } else {
+        x /= length;
+        y /= length;
+    }
+    const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const float reach = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    const auto at = [&](float along, float across) {
+        return ImVec2{centre.x + (x * along - y * across) * reach,
+                      centre.y + (y * along + x * across) * reach};
+    };
+    const ImVec2 head[] = {at(1.f, 0.f), at(-0.7f, 0.8f), at(-0.35f, 0.f), at(-0.7f, -0.8f)};
+    // Two triangles: the notch at the back makes the head concave, which ImGui's fills are not.
+    list.AddTriangleFilled(head[0], head[1], head[2], colour);
+    list.AddTriangleFilled(head[0], head[2], head[3], colour);
+    list.AddPolyline(head, 4, IM_COL32(255, 255, 255, 230), ImDrawFlags_Closed, 2.f * scale);
+}
+
 }  // namespace
 
 void drawStandInPicture(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImU32 colour,
@@ -40,6 +65,7 @@ void drawStandInPicture(ImDrawList& list, std::string_view name, ImVec2 min, ImV
         return;
     }
     if (says(name, "shield") && fill >= 1.f) return shield(list, min, max, colour, scale);
+    if (says(name, "arrow")) return arrow(list, name, min, max, colour, scale);
     list.AddRectFilled(min, filled, colour, rounding);
 }
 

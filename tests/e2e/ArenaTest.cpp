@@ -392,6 +392,25 @@ namespace {
 
 // The game-over panel tells this game's figures and the coins now held (the coin label keeps the
 // total from before the loss), and covers the HUD: nothing fires or shouts behind it.
+// An enemy the camera cannot see has an arrow at the screen's edge; one in view or dying has none.
+TEST_F(ArenaGame, EnemiesOutOfViewHaveArrowsAtTheEdge) {
+    open();
+    const auto arrows = [&] { return live("EnemyArrow1").size() + live("EnemyArrow2").size(); };
+    const glm::vec3 at = character().transform().position();
+    place("Enemy", at + glm::vec3(0.f, -0.6f, 25.f));  // ahead, in view
+    run(0.1);
+    EXPECT_EQ(arrows(), 0u);
+    Object& behind = place("Enemy", at + glm::vec3(0.f, -0.6f, -20.f));
+    run(0.1);
+    ASSERT_EQ(arrows(), 1u);
+    const Image& arrow = *named("EnemyArrow1")->get<Image>();
+    EXPECT_EQ(arrow.picture, "ArrowDown");
+    EXPECT_FLOAT_EQ(arrow.anchor.y, 1.f) << "on the bottom edge";
+    behind.get<EnemyFollow>()->setEnabled(false);  // dying: it stops chasing
+    run(0.1);
+    EXPECT_EQ(arrows(), 0u);
+}
+
 TEST_F(ArenaGame, TheGameOverPanelCoversTheHudAndStatesTheCoinsNowHeld) {
     struct Case {
         int coins;
@@ -414,7 +433,8 @@ TEST_F(ArenaGame, TheGameOverPanelCoversTheHudAndStatesTheCoinsNowHeld) {
         EXPECT_EQ(text("GameOverStats"), "KILLS 1   MONEY +0\nREACHED WAVE 1");
         EXPECT_EQ(text("GameOverLoss"), c.loss);
         EXPECT_EQ(text("GameOverCoins"), c.held);
-        for (const char* covered : {"FireButton", "Joystick", "WaveSign", "Coins", "PauseButton"})
+        for (const char* covered :
+             {"FireButton", "Joystick", "WaveSign", "Coins", "PauseButton", "EnemyArrows"})
             EXPECT_FALSE(shown(covered)) << covered;
         const std::int64_t shots = count("sound.play");
         run(1.0);
