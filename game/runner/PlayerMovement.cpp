@@ -1,6 +1,9 @@
 #include "game/runner/PlayerMovement.h"
 
+#include <cmath>
 #include <glm/vec3.hpp>
+#include <string>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -36,6 +39,8 @@ void PlayerMovement::onStart() {
     showAdOnce = true;
     plus100.object().setActive(false);
     minus100.object().setActive(false);
+    if (TextLabel* popUp = plus50.get()) popUp->object().setActive(false);
+    showPassThroughTimer();
     // The template outlives a reload: a pass-through window cut short by the last one ends here.
     if (BoxCollider* collider = templateCollider()) collider->setTrigger(false);
     controllsChoice = saved::kControllsChoice.read(store());
@@ -61,6 +66,20 @@ void PlayerMovement::onFrame() {
         placement.translate(glm::vec3(1.f, 0.f, 0.f) * sideSpeed * dirX * dt, Space::Self);
     }
     if (placement.position().y < kFallHeight) fallOffEnd();
+    showPassThroughTimer();
+}
+
+void PlayerMovement::showPassThroughTimer() {
+    TextLabel* timer = passThroughTimer.get();
+    if (!timer) return;
+    const double left = passThroughEnds_ - world().time();
+    if (left <= 0.0) {
+        if (timer->object().activeSelf()) timer->object().setActive(false);
+        return;
+    }
+    std::string text = "PASS THROUGH " + std::to_string(static_cast<int>(std::ceil(left)));
+    if (timer->text() != text) timer->setText(std::move(text));
+    if (!timer->object().activeSelf()) timer->object().setActive(true);
 }
 
 void PlayerMovement::Distance() {
@@ -135,6 +154,7 @@ void PlayerMovement::onTriggerEntry(const Contact& contact) {
         moneyCollectionSound->play();
         destroyOther(contact);
         updateCoins(kMoneyValue);
+        if (plus50.get()) start(PopUpTextPlus50());
     }
     if (tag == tags::kGift) {
         const int r = random().range(0, 2);
@@ -236,15 +256,26 @@ Routine PlayerMovement::CoinSpawnerWave() {
 }
 
 Routine PlayerMovement::MakeObstaclesTrigger() {
+    passThroughEnds_ = world().time() + kEffectSeconds;
+    showPassThroughTimer();
     if (BoxCollider* collider = templateCollider()) collider->setTrigger(true);
     co_await seconds(kEffectSeconds);
     if (BoxCollider* collider = templateCollider()) collider->setTrigger(false);
+    // Obstacles are solid again even while a later gift's window still counts: the timer says so.
+    passThroughEnds_ = 0.0;
+    showPassThroughTimer();
 }
 
 Routine PlayerMovement::PopUpTextPlus100() {
     plus100.object().setActive(true);
     co_await seconds(kPopUpSeconds);
     plus100.object().setActive(false);
+}
+
+Routine PlayerMovement::PopUpTextPlus50() {
+    plus50.object().setActive(true);
+    co_await seconds(kPopUpSeconds);
+    plus50.object().setActive(false);
 }
 
 Routine PlayerMovement::PopUpTextMinus100() {

@@ -49,6 +49,10 @@ class PlayerMovement : public Behaviour {
     Ref<TextLabel> plus100;
     /// The pop-up that announces a loss of 100 coins.
     Ref<TextLabel> minus100;
+    /// The pop-up that announces a money bundle's 50 coins; optional.
+    Ref<TextLabel> plus50;
+    /// Counts down the seconds obstacles are passed through after a gift; optional.
+    Ref<TextLabel> passThroughTimer;
     /// The slider read in slider mode, hidden in tilt mode.
     Ref<Joystick> onScreenJoystick;
     /// The character's own rigid body, thrown at an obstacle hit.
@@ -89,11 +93,13 @@ public:
             "obstacleTemplate", &PlayerMovement::obstacleTemplate)("adManager", &PlayerMovement::adManager)(
             "scoreText", &PlayerMovement::scoreText)("currentDistance", &PlayerMovement::currentDistance)(
             "bestDistance", &PlayerMovement::bestDistance)("plus100", &PlayerMovement::plus100)(
-            "minus100", &PlayerMovement::minus100)("onScreenJoystick", &PlayerMovement::onScreenJoystick)(
-            "rb", &PlayerMovement::rb)("coinManager", &PlayerMovement::coinManager)(
-            "obstacleManager", &PlayerMovement::obstacleManager)("giftManager", &PlayerMovement::giftManager)(
-            "gameManager", &PlayerMovement::gameManager)("moneyManager", &PlayerMovement::moneyManager)(
-            "misteryBoxManager", &PlayerMovement::misteryBoxManager)(
+            "minus100", &PlayerMovement::minus100)("plus50", &PlayerMovement::plus50)(
+            "passThroughTimer", &PlayerMovement::passThroughTimer)(
+            "onScreenJoystick", &PlayerMovement::onScreenJoystick)("rb", &PlayerMovement::rb)(
+            "coinManager", &PlayerMovement::coinManager)("obstacleManager", &PlayerMovement::obstacleManager)(
+            "giftManager", &PlayerMovement::giftManager)("gameManager", &PlayerMovement::gameManager)(
+            "moneyManager", &PlayerMovement::moneyManager)("misteryBoxManager",
+                                                           &PlayerMovement::misteryBoxManager)(
             "mainCamera", &PlayerMovement::mainCamera)("light", &PlayerMovement::light)(
             "shieldImage", &PlayerMovement::shieldImage)("shakeCamera", &PlayerMovement::shakeCamera)(
             "runEndCard", &PlayerMovement::runEndCard)("forwardSpeed", &PlayerMovement::forwardSpeed)(
@@ -115,6 +121,9 @@ private:
     Routine MakeObstaclesTrigger();
     Routine PopUpTextPlus100();
     Routine PopUpTextMinus100();
+    Routine PopUpTextPlus50();
+    /// Shows the seconds left of the pass-through window, or hides the timer once it is over.
+    void showPassThroughTimer();
 
     void fallOffEnd();
     void obstacleHit(const Contact& contact);
@@ -142,6 +151,8 @@ private:
     bool fell_ = false;
     int coinsGathered_ = 0;
     int crashCost_ = 0;
+    /// Game time at which the latest pass-through window ends; 0 when none is open.
+    double passThroughEnds_ = 0.0;
 };
 
 }  // namespace dash

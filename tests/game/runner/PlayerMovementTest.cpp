@@ -110,6 +110,8 @@ void buildRunner(World& world) {
     player.bestDistance = label(world, "Best");
     player.plus100 = label(world, "Plus100");
     player.minus100 = label(world, "Minus100");
+    player.plus50 = label(world, "Plus50");
+    player.passThroughTimer = label(world, "PassThroughTimer");
     player.onScreenJoystick = world.create("Joystick").add<Joystick>();
     player.rb = rb;
     player.coinManager = spawner<CoinManager>(world, "CoinManager");
@@ -330,10 +332,14 @@ TEST_F(PlayerMovementTest, CoinsAndMoneyAddAndSaveAtOnce) {
     EXPECT_EQ(text("Score"), "Coins : 11");
     EXPECT_FALSE(coin.other.alive()) << "a collected coin goes";
     EXPECT_EQ(named(world, "CoinSound")->get<SoundSource>()->playCount(), 1u);
+    EXPECT_FALSE(shown("Plus50"));
     trigger("Money");
     EXPECT_EQ(coins(), 61);
     EXPECT_EQ(text("Score"), "Coins : 61");
     EXPECT_EQ(named(world, "MoneySound")->get<SoundSource>()->playCount(), 1u);
+    EXPECT_TRUE(shown("Plus50")) << "the bundle's 50 pops up as the arena's money does";
+    runFor(2.1);
+    EXPECT_FALSE(shown("Plus50"));
     trigger("Obstacle");
     trigger("Untagged");
     EXPECT_EQ(coins(), 61) << "other tags do nothing as triggers";
@@ -527,19 +533,26 @@ TEST_F(PlayerMovementTest, CoinBurstGiftsOverlapAndTheFirstEndsTheBurst) {
 TEST_F(PlayerMovementTest, PassThroughGiftsOverlapAndTheFirstEndsTheWindow) {
     begin();
     BoxCollider& templateBox = *named(world, "ObstacleTemplate")->get<BoxCollider>();
+    EXPECT_FALSE(shown("PassThroughTimer"));
     nextDrawIs(0);
     trigger("Gift");
     EXPECT_TRUE(logged("obstacles"));
     EXPECT_TRUE(templateBox.isTrigger());
+    EXPECT_TRUE(shown("PassThroughTimer"));
+    EXPECT_EQ(text("PassThroughTimer"), "PASS THROUGH 4");
     runFor(1.0);
     nextDrawIs(0);
     trigger("Gift");
+    EXPECT_EQ(text("PassThroughTimer"), "PASS THROUGH 4") << "the later window counts";
     runFor(2.5);
     EXPECT_TRUE(templateBox.isTrigger());
+    EXPECT_EQ(text("PassThroughTimer"), "PASS THROUGH 2");
     runFor(0.7);
     EXPECT_FALSE(templateBox.isTrigger()) << "ended by the first gift's own second step";
+    EXPECT_FALSE(shown("PassThroughTimer")) << "the timer never claims a window the rule has closed";
     runFor(1.0);
     EXPECT_FALSE(templateBox.isTrigger());
+    EXPECT_FALSE(shown("PassThroughTimer"));
 }
 
 }  // namespace
