@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -30,11 +31,34 @@ private:
     std::vector<Ref<Button>> held_;
 };
 
+/// The tap every button makes. It rides on an object of its own that outlives scene loads, since a
+/// click often loads the next scene in the same frame.
+class ButtonSound {
+public:
+    explicit ButtonSound(World& world) : world_(world) {}
+    void play() {
+        Object* carrier = carrier_.get();
+        if (!carrier) {
+            carrier = &world_.create("ButtonSound");
+            carrier->add<SoundSource>().clip = "click";
+            world_.persist(*carrier);
+            carrier_ = carrier->ref();
+        }
+        if (SoundSource* sound = carrier->get<SoundSource>()) sound->play();
+    }
+
+private:
+    World& world_;
+    ObjectRef carrier_;
+};
+
 }  // namespace
 
 bool Button::click() {
     if (!interactable || !enabled() || !attached() || !object().alive() || !object().activeInHierarchy())
         return false;
+    // A held control (fire) is heard through what it does, not through a tap at every repeat.
+    if (!(repeatSeconds > 0.f)) world().service<ButtonSound>().play();
     // Copy first: a binding may load a scene or destroy this very button.
     const std::vector<ClickBinding> bindings = onClick;
     for (const ClickBinding& binding : bindings)

@@ -33,8 +33,8 @@ class Button : public Widget {
         describePlacement(f);
     }
 
-    /// What a click does: every binding in order, if the button is live and interactable.
-    /// Returns false when the click was refused.
+    /// What a click does: a tap sound ("click", but not at a repeating button) and every binding in
+    /// order, if the button is live and interactable. Returns false when the click was refused.
     bool click();
     /// The player puts a finger on a repeating button (true) or lifts it (false); the first press
     /// clicks at once. A button that does not repeat ignores this and clicks on release as before.
