@@ -16,8 +16,8 @@ constexpr std::string_view kSelect = "Select";
 
 std::string ChangePlayerMaterial::shortOfCoinsText(int price, int coins) {
     const int more = saturatingAdd(price, -coins);
-    return "This skin costs " + std::to_string(price) + ": you need " + std::to_string(more) + " more " +
-           (more == 1 ? "coin" : "coins") + ".\nEarn them in a run or in the arena.";
+    return "You need " + std::to_string(more) + " more " + (more == 1 ? "coin" : "coins") +
+           "\n(this skin costs " + std::to_string(price) + ").\nEarn them in a run or in the arena.";
 }
 
 bool ChangePlayerMaterial::bought(int number) const {

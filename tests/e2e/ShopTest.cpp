@@ -186,9 +186,9 @@ TEST_F(ShopGame, PressingASkinBuysOrSelectsItOrShowsThePanel) {
 
 TEST_F(ShopGame, ThePanelSaysHowManyMoreCoinsTheSkinNeeds) {
     EXPECT_EQ(ChangePlayerMaterial::shortOfCoinsText(6000, 5999),
-              "This skin costs 6000: you need 1 more coin.\nEarn them in a run or in the arena.");
+              "You need 1 more coin\n(this skin costs 6000).\nEarn them in a run or in the arena.");
     EXPECT_EQ(ChangePlayerMaterial::shortOfCoinsText(2000, 0),
-              "This skin costs 2000: you need 2000 more coins.\nEarn them in a run or in the arena.");
+              "You need 2000 more coins\n(this skin costs 2000).\nEarn them in a run or in the arena.");
 }
 
 // The till rings and coins burst on the rebuilt shop; what carried them leaves by itself.
