@@ -122,5 +122,22 @@ void BM_UnloadObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadObjects)->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One object destroyed a frame among N that stay (a coin collected beside a scene's scenery): the
+// frame's cost should not grow with the objects that stay.
+void BM_DestroyOneAmongMany(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    World world;
+    for (int i = 0; i < count; ++i)
+        world.create("Scenery");
+    for (auto _ : state) {
+        world.destroy(world.create("Coin"));
+        const auto before = std::chrono::steady_clock::now();
+        world.runFrame(1.f / 60.f);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    }
+}
+BENCHMARK(BM_DestroyOneAmongMany)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace dash

@@ -103,6 +103,7 @@ public:
 
 private:
     friend class World;
+    friend class ObjectPool;
 
     template <class T>
     static const ComponentClass& classOf();
@@ -121,6 +122,7 @@ private:
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     ObjectRef self_;
+    std::size_t orderAt_ = 0;  // where the pool's creation order holds it
 };
 
 template <class T>

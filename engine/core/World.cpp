@@ -33,16 +33,16 @@ void forEachInTree(Object& root, const std::function<void(Object&)>& visit) {
 }
 }  // namespace
 
-World::World() : input_(std::make_unique<Input>()) {
-    slots_.emplace_back();
-}
+World::World() : pool_(*this), input_(std::make_unique<Input>()) {}
 
 World::~World() {
     // Routines refer to behaviours: end them before any object goes.
     scheduler_.clear();
     // The world is ending: every behaviour that was created hears of its end, those destroyed this
     // frame and not yet freed included, while every object and system still exists.
-    const std::vector<Object*> everything = order_;
+    std::vector<Object*> everything;
+    for (Object* object : pool_.order())
+        if (object) everything.push_back(object);
     for (Object* object : everything)
         for (const auto& component : object->components_)
             if (Behaviour* behaviour = behaviourOf(*component); behaviour && behaviour->created_)
@@ -52,27 +52,15 @@ World::~World() {
         for (const auto& component : object->components_)
             component->onDetached();
     }
-    for (Slot& slot : slots_)
-        slot.object.reset();
+    pool_.clear();
 }
 
 // ---------------------------------------------------------------- objects
 
 Object& World::allocate(std::string name) {
-    std::uint32_t index = 0;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.object = std::make_unique<Object>(this, std::move(name));
-    slot.object->self_ = ObjectRef(this, index, slot.generation);
-    order_.push_back(slot.object.get());
-    if (building_ > 0) builtObjects_.push_back(slot.object.get());
-    return *slot.object;
+    Object& object = pool_.make(std::move(name));
+    if (building_ > 0) builtObjects_.push_back(&object);
+    return object;
 }
 
 Object& World::create(std::string name, Object* parent) {
@@ -82,26 +70,13 @@ Object& World::create(std::string name, Object* parent) {
 }
 
 Object* World::resolve(const ObjectRef& ref) const {
-    if (ref.world() != this || ref.generation() == 0 || ref.index() >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[ref.index()];
-    if (slot.generation != ref.generation() || !slot.object || slot.object->destroyed_) return nullptr;
-    return slot.object.get();
+    return pool_.resolve(ref);
 }
 
 Object* World::find(std::string_view name) const {
-    for (Object* object : order_)
-        if (!object->destroyed_ && object->name() == name && object->activeInHierarchy()) return object;
+    for (Object* object : pool_.live())
+        if (object->name() == name && object->activeInHierarchy()) return object;
     return nullptr;
-}
-
-void LiveObjects::Iterator::skip() {
-    while (at_ < all_->size() && !(*all_)[at_]->alive())
-        ++at_;
-}
-
-std::size_t LiveObjects::size() const {
-    return static_cast<std::size_t>(
-        std::count_if(all_.begin(), all_.end(), [](const Object* object) { return object->alive(); }));
 }
 
 void World::persist(Object& object) {
@@ -244,7 +219,8 @@ Behaviour* World::behaviourOf(Component& component) {
     return dynamic_cast<Behaviour*>(&component);
 }
 
-// In time linear in what goes: the world's lists are compacted once for the whole batch.
+// The pool frees the batch in time linear in it; the world's component and hook lists, which the frame
+// walks whole anyway, are compacted once for the whole batch.
 void World::free(const std::vector<Object*>& roots) {
     for (Object* root : roots)
         forEachInTree(*root, [](Object& each) {
@@ -276,20 +252,12 @@ void World::free(const std::vector<Object*>& roots) {
             std::erase_if(found->second, [](const Component* c) { return c->owner_->freeing_; });
     const auto freeing = [](const Object* object) { return object->freeing_; };
     const auto ownerFreeing = [](const Behaviour* behaviour) { return behaviour->owner_->freeing_; };
-    std::erase_if(order_, freeing);
     std::erase_if(builtObjects_, freeing);
     std::erase_if(pendingDestroy_, freeing);
     std::erase_if(behaviours_, ownerFreeing);
     std::erase_if(fixedStepBehaviours_, ownerFreeing);
     std::erase_if(pendingStarts_, ownerFreeing);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        Slot& slot = slots_[(*it)->self_.index()];
-        ++slot.generation;
-        if (slot.generation == 0) slot.generation = 1;
-        freeSlots_.push_back((*it)->self_.index());
-        (*it)->children_.clear();
-        slot.object.reset();
-    }
+    pool_.free(tree);
 }
 
 // ---------------------------------------------------------------- liveness and hooks
@@ -605,8 +573,8 @@ void World::applyPendingSceneLoad() {
     pendingScene_ = -1;
 
     std::vector<Object*> leaving;
-    for (Object* object : order_)
-        if (!object->parent_ && !object->persistent_) leaving.push_back(object);
+    for (Object* object : pool_.order())
+        if (object && !object->parent_ && !object->persistent_) leaving.push_back(object);
     for (Object* object : leaving)
         markDestroyed(*object);
     free(leaving);  // drops what of it waited in pendingDestroy_ too
@@ -682,8 +650,8 @@ Component* World::firstActiveOf(const ComponentClass& componentClass) const {
 }
 
 Component* World::firstActiveMatching(const std::function<bool(Component&)>& matches) const {
-    for (const Object* object : order_)
-        if (object->alive() && object->activeInHierarchy())
+    for (const Object* object : pool_.live())
+        if (object->activeInHierarchy())
             for (const auto& component : object->components_)
                 if (matches(*component)) return component.get();
     return nullptr;

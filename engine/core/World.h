@@ -14,6 +14,8 @@
 
 #include "engine/core/ComponentClass.h"
 #include "engine/core/ContactEvent.h"
+#include "engine/core/LiveObjects.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -69,38 +71,6 @@ public:
     virtual bool holdsTheGame() const { return false; }
 };
 
-/// The live objects of a world in creation order, read in place (no copy). Objects made while it is
-/// walked are visited too; none is freed before the walk ends unless the walker ends the frame.
-class LiveObjects {
-public:
-    class Iterator {
-    public:
-        Iterator(const std::vector<Object*>& all, std::size_t at) : all_(&all), at_(at) { skip(); }
-        Object* operator*() const { return (*all_)[at_]; }
-        Iterator& operator++() {
-            ++at_;
-            skip();
-            return *this;
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.done() == b.done(); }
-
-    private:
-        bool done() const { return at_ >= all_->size(); }
-        void skip();
-        const std::vector<Object*>* all_;
-        std::size_t at_;
-    };
-    explicit LiveObjects(const std::vector<Object*>& all) : all_(all) {}
-    Iterator begin() const { return {all_, 0}; }
-    Iterator end() const { return {all_, all_.size()}; }
-    std::size_t size() const;
-    /// The first live object; there must be one.
-    Object* front() const { return *begin(); }
-
-private:
-    const std::vector<Object*>& all_;
-};
-
 /// Everything that runs: the objects of the active scene and the persistent ones, time, the
 /// frame, timed calls and routines, scene loading and the services behaviours use.
 class World {
@@ -130,7 +100,7 @@ public:
     /// Keeps the object (its root) through scene loads.
     void persist(Object& object);
     /// Every live object in creation order.
-    LiveObjects objects() const { return LiveObjects(order_); }
+    LiveObjects objects() const { return pool_.live(); }
     Object* resolve(const ObjectRef& ref) const;
     /// The first component of class T, in creation order, that is on an active live object, or
     /// nullptr. The world keeps each class's components, so this looks at those only.
@@ -256,11 +226,6 @@ private:
         return service;
     }
 
-    struct Slot {
-        std::unique_ptr<Object> object;
-        std::uint32_t generation = 1;
-    };
-
     Object& allocate(std::string name);
     Object& cloneTree(const Object& original, Object* parent,
                       std::vector<std::pair<const Object*, Object*>>& map,
@@ -289,9 +254,7 @@ private:
     void runLateFrameHooks();
     void destroyPendingObjects();
 
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> freeSlots_;
-    std::vector<Object*> order_;
+    ObjectPool pool_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Behaviour*> fixedStepBehaviours_;
     std::vector<ContactEvent> contactEvents_;
