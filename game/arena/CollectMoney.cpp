@@ -35,7 +35,10 @@ void CollectMoney::onTriggerEntry(const Contact& contact) {
     // The total of this moment: other money and the arena's coin loss may have changed it since start-up.
     score = saturatingAdd(saved::kCoins.read(store()), amounToAdd);
     if (Object* label = scoreText.get())
-        if (TextLabel* text = label->get<TextLabel>()) text->setText(labels::coins(score));
+        if (TextLabel* text = label->get<TextLabel>()) {
+            text->setText(labels::coins(score));
+            text->pulse();
+        }
     saved::kCoins.write(store(), score);
     if (auto* board = world().firstActive<ArenaScoreboard>()) board->MoneyCollected(amounToAdd);
     start(ShowAddMoneyText());

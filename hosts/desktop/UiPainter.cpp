@@ -107,6 +107,11 @@ void UiPainter::drawLabel(ImDrawList& list, const TextLabel& label, ImVec2 min, 
         style.pixels *= fitWidth / size.x;
         size = measureText(fonts_, label.text(), style);
     }
+    // A counter that just went up swells over its place for a moment.
+    if (const float swell = label.drawnScale(); swell != 1.f) {
+        style.pixels *= swell;
+        size = measureText(fonts_, label.text(), style);
+    }
     ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     // A label that outgrows its place still stays on the screen.
     const float margin = 6.f * scale_;
