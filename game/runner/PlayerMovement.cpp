@@ -127,7 +127,10 @@ void PlayerMovement::updateCoins(int change) {
     Score = saturatingAdd(Score, change);
     scoreText->setText(labels::coins(Score));
     saved::kCoins.write(store(), Score);
-    if (change > 0) coinsGathered_ = saturatingAdd(coinsGathered_, change);
+    if (change > 0) {
+        coinsGathered_ = saturatingAdd(coinsGathered_, change);
+        scoreText->pulse();
+    }
     if (isHit) showRunEnd();  // a pickup after the end still counts, and the card says so
 }
 
@@ -149,6 +152,7 @@ void PlayerMovement::onTriggerEntry(const Contact& contact) {
         coinCollectSound->play();
         destroyOther(contact);
         updateCoins(kCoinValue);
+        if (CoinFlight* flight = coinFlight.get()) flight->Send();
     }
     if (tag == tags::kMoney) {
         moneyCollectionSound->play();

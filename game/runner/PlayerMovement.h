@@ -7,6 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
+#include "game/runner/CoinFlight.h"
 #include "game/runner/CoinManager.h"
 #include "game/runner/GameManager.h"
 #include "game/runner/GiftManager.h"
@@ -53,6 +54,8 @@ class PlayerMovement : public Behaviour {
     Ref<TextLabel> plus50;
     /// Counts down the seconds obstacles are passed through after a gift; optional.
     Ref<TextLabel> passThroughTimer;
+    /// Sends each collected coin flying to the counter; optional.
+    Ref<CoinFlight> coinFlight;
     /// The slider read in slider mode, hidden in tilt mode.
     Ref<Joystick> onScreenJoystick;
     /// The character's own rigid body, thrown at an obstacle hit.
@@ -94,7 +97,7 @@ public:
             "scoreText", &PlayerMovement::scoreText)("currentDistance", &PlayerMovement::currentDistance)(
             "bestDistance", &PlayerMovement::bestDistance)("plus100", &PlayerMovement::plus100)(
             "minus100", &PlayerMovement::minus100)("plus50", &PlayerMovement::plus50)(
-            "passThroughTimer", &PlayerMovement::passThroughTimer)(
+            "passThroughTimer", &PlayerMovement::passThroughTimer)("coinFlight", &PlayerMovement::coinFlight)(
             "onScreenJoystick", &PlayerMovement::onScreenJoystick)("rb", &PlayerMovement::rb)(
             "coinManager", &PlayerMovement::coinManager)("obstacleManager", &PlayerMovement::obstacleManager)(
             "giftManager", &PlayerMovement::giftManager)("gameManager", &PlayerMovement::gameManager)(

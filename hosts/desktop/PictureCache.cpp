@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "hosts/desktop/StandInPicture.h"
+
 namespace dash {
 
 PictureCache::~PictureCache() {
@@ -44,7 +46,8 @@ PictureCache::Picture PictureCache::load(const std::string& name) const {
     }
     // Without a pictures folder the game draws every picture from its name and colour: nothing to say.
     std::error_code ignored;
-    if (std::filesystem::is_directory(directory_, ignored))
+    // Nor for a shape the painter draws by itself.
+    if (std::filesystem::is_directory(directory_, ignored) && !isStandInShape(name))
         std::cerr << "dashfield: no picture \"" << name << "\" under " << directory_.string()
                   << "; drawing a stand-in\n";
     return {};

@@ -51,6 +51,17 @@ void arrow(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImU3
     list.AddPolyline(head, 4, IM_COL32(255, 255, 255, 230), ImDrawFlags_Closed, 2.f * scale);
 }
 
+// A gold coin seen face on: a disc, its rim and a shine.
+void coin(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float scale) {
+    const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const float radius = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    list.AddCircleFilled(centre, radius, colour, 24);
+    list.AddCircle(centre, radius * 0.72f, IM_COL32(170, 110, 0, 255), 24, 2.f * scale);
+    list.AddCircle(centre, radius, IM_COL32(140, 85, 0, 255), 24, 1.5f * scale);
+    list.AddCircleFilled({centre.x - radius * 0.3f, centre.y - radius * 0.3f}, radius * 0.2f,
+                         IM_COL32(255, 255, 255, 150), 12);
+}
+
 }  // namespace
 
 void drawStandInPicture(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImU32 colour,
@@ -66,7 +77,12 @@ void drawStandInPicture(ImDrawList& list, std::string_view name, ImVec2 min, ImV
     }
     if (says(name, "shield") && fill >= 1.f) return shield(list, min, max, colour, scale);
     if (says(name, "arrow")) return arrow(list, name, min, max, colour, scale);
+    if (says(name, "coin") && fill >= 1.f) return coin(list, min, max, colour, scale);
     list.AddRectFilled(min, filled, colour, rounding);
+}
+
+bool isStandInShape(std::string_view name) {
+    return says(name, "frame") || says(name, "shield") || says(name, "arrow") || says(name, "coin");
 }
 
 }  // namespace dash

@@ -14,8 +14,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/common/CheckRules.h"
+#include "game/runner/CoinFlight.h"
 #include "game/runner/PlayerMovement.h"
 #include "hosts/common/InputScript.h"
 #include "hosts/common/Session.h"
@@ -92,6 +94,24 @@ TEST_F(RunnerGame, ARowOfCoinsInTheWayIsCollectedCoinByCoin) {
     EXPECT_EQ(stored("Coins"), 7 + coins);
     EXPECT_EQ(text("CoinsText"), "Coins : " + std::to_string(7 + coins));
     EXPECT_FALSE(runEnded());
+}
+
+// A collected coin flies to the counter, which swells as it lands and settles back.
+TEST_F(RunnerGame, ACollectedCoinFliesToTheCounterWhichSwellsAsItLands) {
+    open();
+    const TextLabel& counter = *named("CoinsText")->get<TextLabel>();
+    const CoinFlight& flight = *named("CoinFlight")->get<CoinFlight>();
+    Object& row = place("Coin", 6.f);
+    ASSERT_TRUE(runUntil([&] { return flight.flying() > 0; }, 2.0));
+    const Image& coin = *world().find("FlyingCoin")->get<Image>();
+    const float startY = coin.anchor.y;
+    run(0.2);
+    EXPECT_LT(coin.anchor.y, startY) << "on its way up to the counter";
+    ASSERT_TRUE(runUntil([&] { return row.children().empty() && flight.flying() == 0; }, 3.0));
+    EXPECT_GT(counter.drawnScale(), 1.f);
+    EXPECT_EQ(world().find("FlyingCoin"), nullptr) << "every coin landed";
+    run(TextLabel::kPulseSeconds + 0.05);
+    EXPECT_FLOAT_EQ(counter.drawnScale(), 1.f);
 }
 
 TEST_F(RunnerGame, ObstacleEndsTheRunAndTheSceneRestartsTwoSecondsLater) {
