@@ -66,6 +66,26 @@ TEST_P(PausedGame, EscapePausesAndResumesAndThePanelLeadsOut) {
     EXPECT_EQ(world().timeScale(), 1.f);
 }
 
+// The HUD is drawn in the order it was made: whatever comes after the pause panel would show over it,
+// so only the panels that cover the screen themselves may (the run-end card, the game-over panel).
+TEST_P(PausedGame, NothingOfTheHudIsDrawnOverThePausePanel) {
+    open();
+    const auto inPanel = [](const Object* object) {
+        for (; object; object = object->parent())
+            for (std::string_view panel : {"PausePanel", "RunEndPanel", "GameOverMenu"})
+                if (object->name() == panel) return true;
+        return false;
+    };
+    bool afterPanel = false;
+    for (const Object* object : world().objects()) {
+        afterPanel = afterPanel || object->name() == "PausePanel";
+        if (!afterPanel || inPanel(object)) continue;
+        for (const auto& component : object->components())
+            EXPECT_FALSE(component->componentClass().isUi)
+                << object->name() << " is drawn over the pause panel";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, PausedGame,
                          ::testing::Values(Mode{"Runner", "PauseMenuButton", "MainMenu", "Player"},
                                            Mode{"Arena", "PauseBackButton", "Shop", "MainCharacter"}),
