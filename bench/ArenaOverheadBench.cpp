@@ -221,7 +221,8 @@ struct OurArena {
 };
 
 // Both arenas in one run, frame for frame, so that machine load hits them alike. Each run is the peer's
-// length from the start: the walk-in, the crowding and the deaths are all in it.
+// length from the start: the walk-in, the crowding and the deaths are all in it. Each side's hits and
+// deaths say whether the two did the same work; the time column is our frame alone.
 void BM_ArenaOverheadRatio(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     auto ours = std::make_unique<OurArena>(enemies);
@@ -231,22 +232,27 @@ void BM_ArenaOverheadRatio(benchmark::State& state) {
         return;
     }
     bench::SideBySide timer;
+    long long ourHits = 0;
+    long long ourDeaths = 0;
     long long bareHits = 0;
     long long bareDeaths = 0;
     int frames = 0;
     for (auto _ : state) {
         if (frames++ == kFramesPerRun) {
-            state.PauseTiming();
+            ourHits += ours->scene->hits();
+            ourDeaths += ours->scene->deaths();
             bareHits += bare->hits();
             bareDeaths += bare->deaths();
             ours = std::make_unique<OurArena>(enemies);
             bare = std::make_unique<BareArena>(enemies, enemies + 16);
             frames = 1;
-            state.ResumeTiming();
         }
-        timer.frame([&] { ours->scene->frame(); }, [&] { bare->frame(); });
+        timer.frame(
+            state, [&] { ours->scene->frame(); }, [&] { bare->frame(); });
     }
     timer.report(state, "bare_frame_ms");
+    state.counters["our_hits"] = static_cast<double>(ourHits + ours->scene->hits());
+    state.counters["our_deaths"] = static_cast<double>(ourDeaths + ours->scene->deaths());
     state.counters["bare_hits"] = static_cast<double>(bareHits + bare->hits());
     state.counters["bare_deaths"] = static_cast<double>(bareDeaths + bare->deaths());
 }
@@ -255,6 +261,7 @@ BENCHMARK(BM_ArenaOverheadRatio)
     ->Arg(500)
     ->Arg(2000)
     ->Iterations(kFramesPerRun)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

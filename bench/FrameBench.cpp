@@ -79,18 +79,36 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000Objects)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
-// Each iteration unloads the previous 1,000 objects and builds and starts 1,000 new ones.
-void BM_LoadSceneOf1000Objects(benchmark::State& state) {
+// The frame that switches from scene `from` to scene `to`, timed alone, in every iteration.
+void timeSwitch(benchmark::State& state, const char* from, const char* to) {
+    auto scenes = fieldScenes();
+    scenes->add("Empty", [](World&) {});
     World world;
-    world.setScenes(fieldScenes());
+    world.setScenes(scenes);
     for (auto _ : state) {
-        world.loadScene(0);
+        world.loadScene(from);
         world.runFrame(1.f / 60.f);
+        world.loadScene(to);
+        const auto before = std::chrono::steady_clock::now();
+        world.runFrame(1.f / 60.f);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
-    state.counters["objects"] = static_cast<double>(world.objects().size());
 }
-BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
+
+// Building and starting 1,000 objects: the frame that applies the load, timed alone (the unload of the
+// previous ones, in the frame before, is BM_UnloadSceneOf1000Objects).
+void BM_LoadSceneOf1000Objects(benchmark::State& state) {
+    timeSwitch(state, "Empty", "Field");
+}
+BENCHMARK(BM_LoadSceneOf1000Objects)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Unloading the 1,000 objects BM_LoadSceneOf1000Objects builds: the frame that applies an empty scene.
+void BM_UnloadSceneOf1000Objects(benchmark::State& state) {
+    timeSwitch(state, "Field", "Empty");
+}
+BENCHMARK(BM_UnloadSceneOf1000Objects)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Unloading N objects, each with a box collider in physics and a behaviour, as leaving a crowded
 // scene does: the frame that applies the load of an empty scene.

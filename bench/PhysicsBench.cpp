@@ -113,14 +113,15 @@ void BM_PhysicsOverheadRatio(benchmark::State& state) {
             frames = 1;
             state.ResumeTiming();
         }
-        timer.frame([&] { ours->frame(); }, [&] { bare->frame(); });
+        timer.frame(
+            state, [&] { ours->frame(); }, [&] { bare->frame(); });
     }
     timer.report(state, "bare_step_ms");
 }
 
 BENCHMARK(BM_PhysicsFrameOurWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsStepBareBullet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhysicsOverheadRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsOverheadRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dash

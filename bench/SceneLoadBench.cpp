@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -66,13 +67,14 @@ private:
     std::filesystem::path path_;
 };
 
-/// A track-like scene: 100 roots of 9 children, each with a look; every tenth object is a button
-/// with a label and two bindings, and (once physics is linked) every object has a collider.
-std::string thousandObjectScene() {
+/// A track-like scene of `count` objects: roots of 9 children, each with a look; every tenth object is
+/// a button with a label and two bindings, and (once physics is linked) every object has a collider.
+/// Written indented, as a person keeps a scene file.
+std::string trackScene(int count) {
     using Json = nlohmann::json;
     const bool physics = ComponentRegistry::instance().find("BoxCollider") != nullptr;
     Json objects = Json::array();
-    for (int id = 1; id <= kObjects; ++id) {
+    for (int id = 1; id <= count; ++id) {
         const bool root = (id - 1) % (kChildrenPerRoot + 1) == 0;
         const int rootId = id - (id - 1) % (kChildrenPerRoot + 1);
         Json components = Json::array();
@@ -104,7 +106,7 @@ std::string thousandObjectScene() {
                            {"scale", {1, 1, 1}},
                            {"components", components}});
     }
-    const Json scene = {{"scene", "Thousand"},
+    const Json scene = {{"scene", "Track"},
                         {"materials", Json::array({{{"name", "Grass"}, {"colour", "#3C9A3C"}}})},
                         {"objects", objects}};
     return scene.dump(2);
@@ -131,7 +133,7 @@ void load(World& world, const SceneDescription& scene) {
 }
 
 void BM_ParseThousandObjectScene(benchmark::State& state) {
-    const ScratchFile file("Thousand.json", thousandObjectScene());
+    const ScratchFile file("Thousand.json", trackScene(kObjects));
     for (auto _ : state)
         benchmark::DoNotOptimize(readAndParse(file.path(), state));
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file.path()));
@@ -141,7 +143,7 @@ BENCHMARK(BM_ParseThousandObjectScene)->Unit(benchmark::kMillisecond);
 
 // Read, parse, check, create every object and run the load's creation hooks (first frame).
 void BM_LoadThousandObjectScene(benchmark::State& state) {
-    const ScratchFile file("Thousand.json", thousandObjectScene());
+    const ScratchFile file("Thousand.json", trackScene(kObjects));
     MemoryStore store;
     for (auto _ : state) {
         auto world = std::make_unique<World>();
@@ -156,6 +158,53 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
+
+// Building a scene of N objects from its parsed description (the frame that applies the load) and
+// unloading it again (the frame that applies an empty scene), each timed alone: both should cost the
+// same per object at every size. The time column is the load; the counters give each per object.
+void BM_LoadAndUnloadObjects(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const std::string text = trackScene(count);
+    std::string error;
+    const auto scene = parseScene(text, "Track.json", error);
+    if (!scene) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto list = std::make_shared<SceneList>();
+    list->add(scene->name, [&scene](World& into) { buildScene(*scene, into); });
+    list->add("Empty", [](World&) {});
+    MemoryStore store;
+    World world;
+    world.setStore(&store);
+    world.setScenes(list);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration loading{};
+    Clock::duration unloading{};
+    for (auto _ : state) {
+        world.loadScene(0);
+        const auto start = Clock::now();
+        world.runFrame(0.f);
+        const auto loaded = Clock::now();
+        world.loadScene("Empty");
+        world.runFrame(0.f);
+        const auto unloaded = Clock::now();
+        loading += loaded - start;
+        unloading += unloaded - loaded;
+        state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
+    }
+    const double perObject = 1e6 / (static_cast<double>(state.iterations()) * count);
+    state.counters["load_us_per_object"] = std::chrono::duration<double>(loading).count() * perObject;
+    state.counters["unload_us_per_object"] = std::chrono::duration<double>(unloading).count() * perObject;
+    state.counters["file_bytes_per_object"] = static_cast<double>(text.size()) / count;
+}
+BENCHMARK(BM_LoadAndUnloadObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void loadContentScene(benchmark::State& state, const std::string& name) {
     const std::filesystem::path content = std::filesystem::path(DASH_SOURCE_DIR) / "content";

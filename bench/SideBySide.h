@@ -7,17 +7,19 @@
 namespace dash::bench {
 
 /// Times our frame and the bare libraries' frame one after the other in the same iteration, so that
-/// machine load hits both alike, and reports both means and their ratio.
+/// machine load hits both alike, and reports both means and their ratio. The benchmark's own time is
+/// our frame alone (it runs with manual time): a column that added both would describe neither.
 class SideBySide {
 public:
     template <class Ours, class Bare>
-    void frame(Ours&& ours, Bare&& bare) {
+    void frame(benchmark::State& state, Ours&& ours, Bare&& bare) {
         const auto start = Clock::now();
         ours();
         const auto middle = Clock::now();
         bare();
         oursTime_ += middle - start;
         bareTime_ += Clock::now() - middle;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
 
     /// Writes "our_frame_ms", `bareCounter` and "overhead_ratio".

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Our arena benchmark scene beside the Godot 3 peer running the same scene, interleaved, pinned to two
 # cores. Prints every run's line, then per N the median over the rounds of each side's median and p99
-# frame time and their ratio (ours / peer), with hits and deaths side by side.
+# frame time and their ratio (ours / peer), then every round's hits and deaths of each side, a round
+# whose figures differ from that side's first round flagged (the same seed should play the same run).
 #   bench/arena-vs-peer.sh [N...]          (default: 50 200 500)
 # Environment: ROUNDS (default 3), WARMUP (120), FRAMES (1200), SEED (1),
 #   DASH_ARENA_BIN (default build/release/dashfield_arena_peer), PEER_DIR (the peer's folder),
@@ -65,7 +66,7 @@ while [ "$round" -le "$rounds" ]; do
 done
 
 echo
-printf '%-6s %-28s %-28s %-8s %-8s %s\n' N "ours median/p99 ms" "peer median/p99 ms" median p99 "hits/deaths ours | peer"
+printf '%-6s %-28s %-28s %-8s %-8s %s\n' N "ours median/p99 ms" "peer median/p99 ms" median p99 "hits/deaths by round, ours | peer"
 for n in "$@"; do
   awk -v n="$n" '
     function field(line, key,    i, f) {
@@ -82,7 +83,13 @@ for n in "$@"; do
       k = ++count[side]
       if (side == "ours") { om[k] = field($0, "median_us"); op[k] = field($0, "p99_us") }
       else { pm[k] = field($0, "median_us"); pp[k] = field($0, "p99_us") }
-      hd[side] = field($0, "hits") "/" field($0, "deaths")
+      hd[side, k] = field($0, "hits") "/" field($0, "deaths")
+    }
+    function rounds(side,    k, text) {
+      text = ""
+      for (k = 1; k <= count[side]; ++k)
+        text = text sprintf(" %s%s", hd[side, k], hd[side, k] == hd[side, 1] ? "" : "(differs)")
+      return text
     }
     END {
       if (!count["ours"]) exit
@@ -91,8 +98,8 @@ for n in "$@"; do
       if (count["peer"]) {
         pM = median(pm, count["peer"]) / 1000; pP = median(pp, count["peer"]) / 1000
         peer = sprintf("%.2f / %.2f", pM, pP)
-        rM = sprintf("%.3f", oM / pM); rP = sprintf("%.3f", oP / pP); peerHd = hd["peer"]
-      } else { peer = "(skipped)"; rM = "-"; rP = "-"; peerHd = "-" }
-      printf "%-6s %-28s %-28s %-8s %-8s %s | %s\n", n, ours, peer, rM, rP, hd["ours"], peerHd
+        rM = sprintf("%.3f", oM / pM); rP = sprintf("%.3f", oP / pP); peerHd = rounds("peer")
+      } else { peer = "(skipped)"; rM = "-"; rP = "-"; peerHd = " -" }
+      printf "%-6s %-28s %-28s %-8s %-8s%s |%s\n", n, ours, peer, rM, rP, rounds("ours"), peerHd
     }' "$lines"
 done

@@ -110,6 +110,16 @@ bool ArenaPeerScene::quitRequested() const {
     return session_->quitRequested();
 }
 
+std::int64_t ArenaPeerScene::hits() {
+    const EnemyPopulation* population = findComponent<EnemyPopulation>(world());
+    return population ? population->hits() : 0;
+}
+
+std::int64_t ArenaPeerScene::deaths() {
+    const EnemyPopulation* population = findComponent<EnemyPopulation>(world());
+    return population ? population->deaths() : 0;
+}
+
 std::optional<ArenaPeerResult> runArenaPeer(const ArenaPeerOptions& options, std::string& error) {
     std::unique_ptr<ArenaPeerScene> scene = ArenaPeerScene::open(options, error);
     if (!scene) return std::nullopt;

@@ -54,6 +54,9 @@ public:
     void frame();
     World& world();
     bool quitRequested() const;
+    /// Hits and deaths the enemies took so far (none before the first frame has built them).
+    std::int64_t hits();
+    std::int64_t deaths();
 
 private:
     ArenaPeerScene() = default;
