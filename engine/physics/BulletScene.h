@@ -2,16 +2,19 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/BulkBroadphase.h"
+
 namespace dash {
 
-/// One Bullet dynamics world with the parts we use: a dynamic AABB tree broadphase, the sequential impulse
-/// solver and earth gravity. The objects in it belong to whoever added them and must leave before it goes.
+/// One Bullet dynamics world with the parts we use: a dynamic AABB tree broadphase that takes a load in
+/// bulk, the sequential impulse solver and earth gravity. The objects in it belong to whoever added them and
+/// must leave before it goes.
 struct BulletScene {
     BulletScene() { world.setGravity(btVector3(0.f, -9.81f, 0.f)); }
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    BulkBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };

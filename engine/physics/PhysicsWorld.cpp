@@ -97,6 +97,8 @@ void PhysicsWorld::sceneLoaded(World& world) {
     // Colliders that joined in this frame's first step came with the scene: their sizes are authored.
     std::erase_if(pendingFits_, [&](const PendingFit& fit) { return fit.frame == world.frame(); });
     fitPending();
+    // The load's boxes enter the tree with the load, not in whatever uses physics next.
+    scene_->bullet.broadphase.settle();
 }
 
 void PhysicsWorld::fixedStep(World& world) {

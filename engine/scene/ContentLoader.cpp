@@ -17,8 +17,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Far above any hand-made scene; stops a stray huge file from eating memory at start.
-constexpr std::uintmax_t kLargestContentFile = 64u << 20;
+// Room for the most objects a scene may hold written indented (about 800 bytes an object), and far above
+// any hand-made scene; stops a stray huge file from eating memory at start.
+constexpr std::uintmax_t kLargestContentFile = 128u << 20;
 constexpr const char* kListFile = "list.json";
 
 std::filesystem::path scenesDir(const std::filesystem::path& contentDir) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <vector>
+
+namespace dash {
+
+/// Bullet's dynamic AABB tree broadphase, with many boxes added at once (a scene's load) put in as a
+/// batch. Bullet adds each box to the tree on its own, next to the boxes nearest it: boxes that come in
+/// the order they lie (a track, a row) make the tree a chain, and each new box walks all of it. Here
+/// the first boxes of a run of additions with nothing else in between go in one by one, exactly as
+/// Bullet does; past `kOneByOne` the rest wait and, before the broadphase is next used for anything,
+/// enter the tree in an order that keeps it balanced and then look for their overlaps in the order they
+/// came, each against the boxes that came before it, as Bullet's own additions do.
+class BulkBroadphase : public btDbvtBroadphase {
+public:
+    /// Additions in a row that go in as Bullet puts them (every scene the game ships stays below it).
+    static constexpr int kOneByOne = 256;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin = btVector3(0, 0, 0),
+                 const btVector3& aabbMax = btVector3(0, 0, 0)) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+    void resetPool(btDispatcher* dispatcher) override;
+    void printStats() override;
+
+    /// Boxes waiting to enter the tree.
+    std::size_t waiting() const { return waiting_.size(); }
+    /// Puts the waiting boxes in (any other use of the broadphase does too), and starts a new run of
+    /// additions.
+    void settle();
+
+private:
+    std::vector<btDbvtProxy*> waiting_;
+    int inARow_ = 0;
+};
+
+}  // namespace dash
