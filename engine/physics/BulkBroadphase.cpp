@@ -18,6 +18,25 @@ void putFirst(btDbvtProxy* proxy, btDbvtProxy*& list) {
     list = proxy;
 }
 
+void takeOut(btDbvtProxy* proxy, btDbvtProxy*& list) {
+    if (proxy->links[0])
+        proxy->links[0]->links[1] = proxy->links[1];
+    else
+        list = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+}
+
+// Every leaf of a tree that still holds a box.
+void keptLeaves(const btDbvtNode* node, std::vector<btDbvtProxy*>& kept) {
+    if (!node) return;
+    if (node->isleaf()) {
+        if (node->data) kept.push_back(static_cast<btDbvtProxy*>(node->data));
+        return;
+    }
+    keptLeaves(node->childs[0], kept);
+    keptLeaves(node->childs[1], kept);
+}
+
 // A waiting box meets the boxes already in the tree and those that came before it, never the ones
 // after it (they meet it in their own turn): the pairs are those Bullet's one-by-one additions make.
 struct EarlierOverlaps : btDbvt::ICollide {
@@ -91,6 +110,7 @@ std::vector<btDbvtProxy*> balancedOrder(const std::vector<btDbvtProxy*>& boxes) 
 btBroadphaseProxy* BulkBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                                int shapeType, void* userPtr, int collisionFilterGroup,
                                                int collisionFilterMask, btDispatcher* dispatcher) {
+    settleLeaving();
     if (waiting_.empty() && inARow_ < kOneByOne) {
         ++inARow_;
         return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
@@ -107,8 +127,32 @@ btBroadphaseProxy* BulkBroadphase::createProxy(const btVector3& aabbMin, const b
     return proxy;
 }
 
+BulkBroadphase::~BulkBroadphase() {
+    settle();
+}
+
+void BulkBroadphase::settleLeaving() {
+    if (leaving_.empty()) return;
+    if (leaving_.size() > static_cast<std::size_t>(kOneByOne) &&
+        2 * leaving_.size() >= static_cast<std::size_t>(m_sets[0].m_leaves)) {
+        // Most of the tree went: the boxes that stay make a new one, in the time of their number.
+        std::vector<btDbvtProxy*> kept;
+        keptLeaves(m_sets[0].m_root, kept);
+        m_sets[0].clear();
+        for (btDbvtProxy* proxy : balancedOrder(kept))
+            proxy->leaf = m_sets[0].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+    } else {
+        for (btDbvtProxy* proxy : leaving_)
+            m_sets[0].remove(proxy->leaf);
+    }
+    for (btDbvtProxy* proxy : leaving_)
+        btAlignedFree(proxy);
+    leaving_.clear();
+}
+
 void BulkBroadphase::settle() {
     inARow_ = 0;
+    settleLeaving();
     if (waiting_.empty()) return;
     for (btDbvtProxy* proxy : balancedOrder(waiting_))
         proxy->leaf = m_sets[0].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
@@ -123,9 +167,19 @@ void BulkBroadphase::settle() {
     waiting_.clear();
 }
 
-void BulkBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    settle();
-    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+void BulkBroadphase::destroyProxy(btBroadphaseProxy* gone, btDispatcher* dispatcher) {
+    if (!waiting_.empty()) settle();
+    auto* proxy = static_cast<btDbvtProxy*>(gone);
+    if (proxy->stage == STAGECOUNT) {
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+        return;
+    }
+    // All Bullet's removal does but the tree's part, which waits for the rest of the boxes leaving.
+    proxy->leaf->data = nullptr;
+    takeOut(proxy, m_stageRoots[proxy->stage]);
+    m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    m_needcleanup = true;
+    leaving_.push_back(proxy);
 }
 
 void BulkBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,

@@ -12,9 +12,16 @@ namespace dash {
 /// the first boxes of a run of additions with nothing else in between go in one by one, exactly as
 /// Bullet does; past `kOneByOne` the rest wait and, before the broadphase is next used for anything,
 /// enter the tree in an order that keeps it balanced and then look for their overlaps in the order they
-/// came, each against the boxes that came before it, as Bullet's own additions do.
+/// came, each against the boxes that came before it, as Bullet's own additions do. Boxes leaving (a
+/// scene's unload) leave their pairs at once and the tree later, one by one as Bullet does, unless more
+/// than `kOneByOne` left in a row and they are most of the tree: then the rest make a new tree.
 class BulkBroadphase : public btDbvtBroadphase {
 public:
+    BulkBroadphase() = default;
+    ~BulkBroadphase() override;
+    BulkBroadphase(const BulkBroadphase&) = delete;
+    BulkBroadphase& operator=(const BulkBroadphase&) = delete;
+
     /// Additions in a row that go in as Bullet puts them (every scene the game ships stays below it).
     static constexpr int kOneByOne = 256;
 
@@ -36,12 +43,17 @@ public:
 
     /// Boxes waiting to enter the tree.
     std::size_t waiting() const { return waiting_.size(); }
-    /// Puts the waiting boxes in (any other use of the broadphase does too), and starts a new run of
-    /// additions.
+    /// Boxes gone from the world whose place in the tree is still to be freed.
+    std::size_t leaving() const { return leaving_.size(); }
+    /// Puts the waiting boxes in and takes the leaving ones out (any other use of the broadphase does
+    /// too), and starts a new run of additions.
     void settle();
 
 private:
+    void settleLeaving();
+
     std::vector<btDbvtProxy*> waiting_;
+    std::vector<btDbvtProxy*> leaving_;
     int inARow_ = 0;
 };
 

@@ -68,6 +68,20 @@ Broadphase ours() {
     return Broadphase(std::make_unique<BulkBroadphase>());
 }
 
+// The ids of every box a query over the whole track meets.
+std::vector<int> touching(btBroadphaseInterface& tree) {
+    struct Seen : btBroadphaseAabbCallback {
+        std::vector<int> ids;
+        bool process(const btBroadphaseProxy* proxy) override {
+            ids.push_back(proxy->getUid());
+            return true;
+        }
+    } seen;
+    tree.aabbTest(btVector3(-1e4f, -1e4f, -1e4f), btVector3(1e4f, 1e4f, 1e4f), seen);
+    std::sort(seen.ids.begin(), seen.ids.end());
+    return seen.ids;
+}
+
 Pairs sorted(Pairs pairs) {
     std::sort(pairs.begin(), pairs.end());
     return pairs;
@@ -113,6 +127,20 @@ TEST(BulkBroadphase, AManyBoxLoadMakesTheSamePairsAndAnswersEveryQuery) {
         const btVector3 far(50.f, 0.f, 0.f);
         bulk.tree->setAabb(bulk.proxies[1], boxes[1].low + far, boxes[1].high + far, &bulk.dispatcher);
         bullet.tree->setAabb(bullet.proxies[1], boxes[1].low + far, boxes[1].high + far, &bullet.dispatcher);
+        bulk.tree->calculateOverlappingPairs(&bulk.dispatcher);
+        bullet.tree->calculateOverlappingPairs(&bullet.dispatcher);
+        EXPECT_EQ(sorted(bulk.pairs()), sorted(bullet.pairs())) << count;
+
+        // An unload: all but a few go, and the tree that is left holds exactly those.
+        for (std::size_t i = 20; i < bulk.proxies.size(); ++i) {
+            if (!bulk.proxies[i]) continue;
+            bulk.tree->destroyProxy(bulk.proxies[i], &bulk.dispatcher);
+            bullet.tree->destroyProxy(bullet.proxies[i], &bullet.dispatcher);
+            bulk.proxies[i] = bullet.proxies[i] = nullptr;
+        }
+        EXPECT_GT(tree.leaving(), 0u) << count;
+        EXPECT_EQ(touching(*bulk.tree), touching(*bullet.tree)) << count;
+        EXPECT_EQ(tree.leaving(), 0u) << count;
         bulk.tree->calculateOverlappingPairs(&bulk.dispatcher);
         bullet.tree->calculateOverlappingPairs(&bullet.dispatcher);
         EXPECT_EQ(sorted(bulk.pairs()), sorted(bullet.pairs())) << count;
