@@ -39,6 +39,8 @@ Object* Object::child(std::string_view childName) const {
 
 void Object::setParent(Object* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
+    DASH_ASSERT(!parent || parent->world_ == world_,
+                "a parent in another world: make the object in the parent's world (or copy it there)");
     for (const Object* above = parent; above; above = above->parent_)
         DASH_ASSERT(above != this, "an object cannot become a child of itself or of its own children");
     const glm::vec3 position = transform_.position();

@@ -38,7 +38,7 @@ private:
     std::uint32_t generation_ = 0;
 };
 
-/// Identifies one component for the life of the process; 0 is none.
+/// Identifies one component for the life of its world (ids are never reused there); 0 is none.
 using ComponentId = std::uint64_t;
 
 namespace detail {

@@ -197,7 +197,8 @@ Object& World::copy(const Object& original, Object* parent) {
 }
 
 void World::destroy(Object& object) {
-    if (object.destroyed_ || object.world_ != this) return;
+    DASH_ASSERT(object.world_ == this, "destroy of another world's object: call destroy on object.world()");
+    if (object.destroyed_) return;
     markDestroyed(object);
     pendingDestroy_.push_back(&object);
 }
@@ -315,7 +316,6 @@ void World::enabledChanged(Component& component) {
 
 void World::runFrame(float realDeltaSeconds) {
     ++frame_;
-    unscaledDeltaTime_ = realDeltaSeconds;
     unscaledTime_ += static_cast<double>(realDeltaSeconds);
     if (runSuspended()) return;
     deltaTime_ = realDeltaSeconds * timeScale_;
@@ -533,6 +533,8 @@ void World::destroyPendingObjects() {
 }
 
 void World::setTimeScale(float scale) {
+    DASH_ASSERT(std::isfinite(scale) && scale >= 0.f,
+                "a time scale is a finite number from 0 up: 0 holds the game, 1 is real time");
     if (scale == timeScale_) return;
     timeScale_ = scale;
     emit("timescale", {{"value", scale}});

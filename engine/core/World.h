@@ -124,7 +124,6 @@ public:
     /// Real time: the sum of unscaled frame times.
     double unscaledTime() const { return unscaledTime_; }
     float deltaTime() const { return deltaTime_; }
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float timeScale() const { return timeScale_; }
     /// Fixed steps run so far.
     std::uint64_t fixedSteps() const { return fixedSteps_; }
@@ -269,7 +268,6 @@ private:
     double time_ = 0;
     double unscaledTime_ = 0;
     float deltaTime_ = 0;
-    float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
     double fixedStepDue_ = 0;  // game time not yet stepped
     std::uint64_t fixedSteps_ = 0;

@@ -48,7 +48,6 @@ class NavAgent : public Component {
     void setDestination(const glm::vec3& target);
     /// Forgets the destination: the agent slows down and stands.
     void resetPath();
-    bool hasDestination() const { return hasDestination_; }
     const glm::vec3& destination() const { return destination_; }
     /// Its velocity after the last navigation step (zero when it is off the surface or switched off).
     const glm::vec3& velocity() const { return velocity_; }

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "game/GameContent.h"
+#include "engine/scene/ContentLoader.h"
 #include "game/common/CheckRules.h"
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
@@ -27,7 +27,7 @@ int runCheckCommand(Arguments& args, std::ostream& out, std::ostream& err) {
         out << fault << '\n';
     if (!faults.empty()) return 1;
     std::string error;
-    const std::shared_ptr<SceneList> scenes = loadGameScenes(dir, error);
+    const std::shared_ptr<SceneList> scenes = loadContent(dir, error);
     if (!scenes) {
         out << error << '\n';
         return 1;

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <iostream>
 
+#include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneList.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/StoreLock.h"
 #include "engine/ui/TouchControls.h"
-#include "game/GameContent.h"
 #include "game/common/SavedKeys.h"
 #include "hosts/common/ContentDir.h"
 #include "hosts/common/ScriptRecorder.h"
@@ -37,7 +37,7 @@ std::shared_ptr<const SceneList> loadScenes(const SessionOptions& options, std::
     if (options.scenes) return options.scenes;
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? defaultContentDir() : options.contentDir;
-    return loadGameScenes(contentDir, error);
+    return loadContent(contentDir, error);
 }
 
 std::string sceneNames(const SceneList& scenes) {

@@ -53,7 +53,6 @@ void FlatRenderer::addQuad(const glm::mat4& toWorld, float left, float right, fl
 
 void FlatRenderer::collect(World& world, const glm::vec3& eye) {
     vertices_.clear();
-    drawnImages_ = drawnPieces_ = 0;
     for (Object* object : world.objects()) {
         for (const auto& component : object->components()) {
             // Pieces already thrown fly on even when their object is hidden: they are in the world now.
@@ -71,7 +70,6 @@ void FlatRenderer::collect(World& world, const glm::vec3& eye) {
                     const float rgba[4] = {piece.colour.r * shade, piece.colour.g * shade,
                                            piece.colour.b * shade, piece.colour.a};
                     addQuad(toWorld, -half, half, -half * 0.6f, half * 0.6f, rgba);  // a strip of paper
-                    ++drawnPieces_;
                 }
                 continue;
             }
@@ -98,7 +96,6 @@ void FlatRenderer::collect(World& world, const glm::vec3& eye) {
             }
             const float rgba[4] = {image->colour.r, image->colour.g, image->colour.b, image->colour.a};
             addQuad(object->transform().worldMatrix(), left, right, bottom, top, rgba);
-            ++drawnImages_;
         }
     }
 }

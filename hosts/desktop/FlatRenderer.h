@@ -22,8 +22,6 @@ public:
     bool init(std::string& error);
     /// Draws with the frame's view and projection seen from `eye`; the caller has bound the framebuffer.
     void draw(World& world, const glm::mat4& viewProjection, const glm::vec3& eye);
-    int drawnImages() const { return drawnImages_; }
-    int drawnPieces() const { return drawnPieces_; }
 
 private:
     void collect(World& world, const glm::vec3& eye);
@@ -33,8 +31,6 @@ private:
     ShaderProgram flat_;
     StreamedVertices corners_;
     std::vector<float> vertices_;  // position and colour, 7 floats a corner, 6 corners a quad
-    int drawnImages_ = 0;
-    int drawnPieces_ = 0;
 };
 
 }  // namespace dash

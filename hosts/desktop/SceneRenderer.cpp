@@ -319,7 +319,6 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
 
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
-    drawnMeshes_ = drawnShadows_ = 0;
     Frame frame;
     frame.sky = rgb(background);
     frame.horizon = glm::mix(frame.sky, glm::vec3(1.f), 0.45f);
@@ -476,7 +475,6 @@ void SceneRenderer::drawItems(const std::vector<const Item*>& items, const Frame
         if (item->shape == Mesh::Plane) glDisable(GL_CULL_FACE);
         meshFor(*item).draw();
         if (item->shape == Mesh::Plane) glEnable(GL_CULL_FACE);
-        ++drawnMeshes_;
     }
     glFrontFace(GL_CCW);
 }
@@ -605,7 +603,6 @@ void SceneRenderer::drawShadows(const Frame& frame, const glm::vec3& lightRays) 
             shadowVertices_.insert(
                 shadowVertices_.end(),
                 {at.x + corner[0] * radius, y, at.y + corner[1] * radius, corner[0], corner[1], strength});
-        ++drawnShadows_;
     }
     if (shadowVertices_.empty()) return;
     glUseProgram(shadow_.id());

@@ -25,7 +25,7 @@ class World;
 class PictureCache;
 class TrackPaint;
 
-/// Draws the world's mesh renderers from its first live camera, lit by its first live light, with a
+/// Draws the world's mesh renderers from its main camera, lit by its first live light, with a
 /// soft blob shadow under each small object, the bursts of LookEffects, and what Motion moves as moved.
 /// Only what the camera can see is drawn, near things first: a software rasterizer pays for every
 /// pixel it touches.
@@ -39,12 +39,6 @@ public:
     bool init(std::string& error);
     /// Draws into the bound framebuffer of `width` x `height` pixels; `shake` moves the view (vibration).
     void draw(World& world, int width, int height, const glm::vec3& shake);
-    /// How many meshes and shadows the last frame drew.
-    int drawnMeshes() const { return drawnMeshes_; }
-    int drawnShadows() const { return drawnShadows_; }
-    /// World images (health bars) and confetti pieces the last frame drew.
-    int drawnWorldImages() const { return flat_.drawnImages(); }
-    int drawnConfetti() const { return flat_.drawnPieces(); }
 
 private:
     struct Item {
@@ -124,8 +118,6 @@ private:
     bool lastNearLow_ = false;
     bool depthKept_ = false;
     int keptWidth_ = 0, keptHeight_ = 0;
-    int drawnMeshes_ = 0;
-    int drawnShadows_ = 0;
 };
 
 }  // namespace dash

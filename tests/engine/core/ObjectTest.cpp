@@ -100,6 +100,24 @@ TEST(Lookup, FirstActiveOfAClassSkipsHiddenAndGoneObjects) {
     EXPECT_NE(world.firstActive<Behaviour>(), nullptr) << "a base class is found by asking each component";
 }
 
+// A registered class with a registered subclass: looking for the base must not read the base's own list.
+class LookupBase : public Behaviour {
+    DASH_COMPONENT(LookupBase, Behaviour)
+};
+class LookupDerived : public LookupBase {
+    DASH_COMPONENT(LookupDerived, LookupBase)
+};
+
+TEST(Lookup, FirstActiveOfARegisteredBaseFindsItsSubclassesInCreationOrder) {
+    World world;
+    LookupDerived& derived = world.create("derived").add<LookupDerived>();
+    LookupBase& base = world.create("base").add<LookupBase>();
+    EXPECT_EQ(world.firstActive<LookupBase>(), &derived);
+    world.destroy(derived.object());
+    EXPECT_EQ(world.firstActive<LookupBase>(), &base);
+    EXPECT_EQ(world.firstActive<LookupDerived>(), nullptr);
+}
+
 TEST(Lookup, ByNameFindsActiveObjectsOnlyAndChildrenEvenHidden) {
     World world;
     Object& canvas = world.create("Canvas");
