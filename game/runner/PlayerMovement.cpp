@@ -30,13 +30,14 @@ constexpr float kEffectSeconds = 4.f;
 constexpr float kPopUpSeconds = 2.f;
 constexpr float kBurstCoinWait = 0.2f;
 constexpr float kBurstMoneyWait = 0.5f;
-constexpr float kNormalCoinWait = 1.f;
-constexpr float kNormalMoneyWait = 10.f;
 const glm::vec3 kThrow{0.f, 1.f, 1.f};
 }  // namespace
 
 void PlayerMovement::onStart() {
     showAdOnce = true;
+    // A coin-burst gift hands the spawners back the waits the scene gave them, tuned or not.
+    if (const CoinManager* coins = coinManager.get()) sceneCoinWait_ = coins->waitSeconds;
+    if (const MoneyManager* money = moneyManager.get()) sceneMoneyWait_ = money->waitSeconds;
     plus100.object().setActive(false);
     minus100.object().setActive(false);
     if (TextLabel* popUp = plus50.get()) popUp->object().setActive(false);
@@ -255,8 +256,8 @@ Routine PlayerMovement::CoinSpawnerWave() {
     coinManager->waitSeconds = kBurstCoinWait;
     moneyManager->waitSeconds = kBurstMoneyWait;
     co_await seconds(kEffectSeconds);
-    coinManager->waitSeconds = kNormalCoinWait;
-    moneyManager->waitSeconds = kNormalMoneyWait;
+    coinManager->waitSeconds = sceneCoinWait_;
+    moneyManager->waitSeconds = sceneMoneyWait_;
 }
 
 Routine PlayerMovement::MakeObstaclesTrigger() {

@@ -149,6 +149,9 @@ private:
     bool showAdOnce = false;
     bool shieldPickedUp = false;
     float dirX = 0.f;
+    /// The spawners' waits as the scene gave them, read at start-up: where a coin burst returns to.
+    float sceneCoinWait_ = 0.f;
+    float sceneMoneyWait_ = 0.f;
 
     // What the run-end card tells; none of it takes part in the rules.
     bool fell_ = false;

@@ -525,9 +525,9 @@ TEST_F(PlayerMovementTest, CoinBurstGiftsOverlapAndTheFirstEndsTheBurst) {
     runFor(2.5);
     EXPECT_FLOAT_EQ(coinSpawner.waitSeconds, 0.2f);
     runFor(0.7);
-    EXPECT_FLOAT_EQ(coinSpawner.waitSeconds, 1.f)
-        << "4 s after the first gift, though the second is still waiting";
-    EXPECT_FLOAT_EQ(moneySpawner.waitSeconds, 10.f);
+    EXPECT_FLOAT_EQ(coinSpawner.waitSeconds, kNeverSpawn)
+        << "4 s after the first gift, though the second is still waiting: back to the scene's own wait";
+    EXPECT_FLOAT_EQ(moneySpawner.waitSeconds, kNeverSpawn);
 }
 
 TEST_F(PlayerMovementTest, PassThroughGiftsOverlapAndTheFirstEndsTheWindow) {
