@@ -99,12 +99,16 @@ void PlayerMovement::fallOffEnd() {
     keepBestDistance();
     isHit = true;
     gameManager->EndGame();
+    stopSpawners();
+    showRunEnd();
+}
+
+void PlayerMovement::stopSpawners() {
     obstacleManager->setEnabled(false);
     coinManager->setEnabled(false);
-    giftManager->setEnabled(false);
     moneyManager->setEnabled(false);
+    giftManager->setEnabled(false);
     misteryBoxManager->setEnabled(false);
-    showRunEnd();
 }
 
 void PlayerMovement::showRunEnd() {
@@ -243,11 +247,7 @@ void PlayerMovement::obstacleHit(const Contact& contact) {
         body->addImpulse(kThrow, Space::Self);
     }
     gameManager->EndGame();
-    obstacleManager->setEnabled(false);
-    coinManager->setEnabled(false);
-    moneyManager->setEnabled(false);
-    giftManager->setEnabled(false);
-    misteryBoxManager->setEnabled(false);
+    stopSpawners();
     setEnabled(false);
     showRunEnd();
 }

@@ -129,6 +129,8 @@ private:
     void showPassThroughTimer();
 
     void fallOffEnd();
+    /// The run is over: the five spawners stop (their waves end with them).
+    void stopSpawners();
     void obstacleHit(const Contact& contact);
     void collectMisteryBox(const Contact& contact);
     /// Changes the coin total, shows it and saves it at once.
