@@ -29,13 +29,6 @@ namespace dash {
 
 namespace {
 
-// Controls and signs of the arena screen that a player reads or presses.
-constexpr std::string_view kFireButton = "FireButton";
-constexpr std::string_view kRestartButton = "RestartButton";
-constexpr std::string_view kGameOverMenu = "GameOverMenu";
-constexpr std::string_view kWaveSign = "WaveSign";
-constexpr std::string_view kLossNotice = "LoseMoneyText";
-
 constexpr float kPi = 3.14159265f;
 // Enemies closer than this come first; further off, gifts and money are worth a shot.
 constexpr float kThreatRange = 30.f;
@@ -91,7 +84,7 @@ public:
         Object& body = gun->object();
         if (!(body.ref() == character_)) startGame(world, body);
         watch(world);
-        if (Object* menu = world.find(kGameOverMenu)) {
+        if (Object* menu = world.find(names::kGameOverMenu)) {
             closeGame(world);
             letGo(world);
             restartAfterPause(world, *menu);
@@ -204,10 +197,10 @@ private:
         lastTime_ = world.unscaledTime();
         Game& game = games_.back();
         game.coinsNow = coinLabel(world);
-        const bool wave = world.find(kWaveSign) != nullptr;
+        const bool wave = world.find(names::kWaveSign) != nullptr;
         if (wave && !waveShown_) ++game.waves;
         waveShown_ = wave;
-        const bool loss = world.find(kLossNotice) != nullptr;
+        const bool loss = world.find(names::kLoseMoneyText) != nullptr;
         if (loss && !lossShown_) game.lostCoins = true;
         lossShown_ = loss;
         const SimulatedAds* ads = world.findService<SimulatedAds>();
@@ -305,7 +298,7 @@ private:
     void finger(World& world, bool down) {
         const double now = world.unscaledTime();
         if (down == fingerDown_ || now - fingerSince_ < kFingerSeconds) return;
-        Button* fire = control(world, kFireButton);
+        Button* fire = control(world, names::kFireButton);
         if (!fire) return;
         fingerDown_ = down;
         fingerSince_ = now;
@@ -328,7 +321,7 @@ private:
         if (world.unscaledTime() - menuSince_ < kRestartPause) return;
         menuSince_ = world.unscaledTime() + 1e9;  // once per game over
         world.post([&world] {
-            if (Object* restart = world.find(kRestartButton))
+            if (Object* restart = world.find(names::kRestartButton))
                 if (Button* button = restart->get<Button>()) button->click();
         });
     }

@@ -15,4 +15,13 @@ inline constexpr std::string_view kCanvas = "Canvas";
 inline constexpr std::string_view kLeftHand = "LeftHand";
 inline constexpr std::string_view kRightHand = "RightHand";
 
+/// Controls and signs the bots press or read, as a player would.
+inline constexpr std::string_view kPlayButton = "PlayButton";
+inline constexpr std::string_view kRewardButton = "RewardButton";
+inline constexpr std::string_view kFireButton = "FireButton";
+inline constexpr std::string_view kRestartButton = "RestartButton";
+inline constexpr std::string_view kGameOverMenu = "GameOverMenu";
+inline constexpr std::string_view kWaveSign = "WaveSign";
+inline constexpr std::string_view kLoseMoneyText = "LoseMoneyText";
+
 }  // namespace dash::names

@@ -16,6 +16,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
 #include "game/arena/ArenaBot.h"
+#include "game/common/ObjectNames.h"
 #include "game/common/Tags.h"
 #include "game/runner/BotPlanner.h"
 #include "game/runner/PlayerMovement.h"
@@ -25,10 +26,6 @@ namespace dash {
 Bot::~Bot() = default;
 
 namespace {
-
-// Buttons of the scenes that a player presses.
-constexpr std::string_view kPlayButton = "PlayButton";
-constexpr std::string_view kRewardButton = "RewardButton";
 
 // A comfortable phone tilt; a hard jerk of the wrist goes further.
 constexpr float kComfortTilt = 0.7f;
@@ -158,10 +155,10 @@ private:
     }
 
     void pressPlay(World& world) {
-        if (!world.find(kPlayButton)) return;
+        if (!world.find(names::kPlayButton)) return;
         if (menuSince_ < 0) menuSince_ = world.time();
         if (world.time() - menuSince_ < kMenuPause) return;
-        click(world, kPlayButton);
+        click(world, names::kPlayButton);
         menuSince_ = world.time() + 1e9;  // once per visit
     }
 
@@ -263,7 +260,7 @@ private:
     void maybeWatchReward(World& world) {
         if (rewardAt_ < 0 || world.time() < rewardAt_) return;
         rewardAt_ = -1;
-        click(world, kRewardButton);
+        click(world, names::kRewardButton);
         runs_.back().watchedReward = true;
     }
 
