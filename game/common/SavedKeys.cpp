@@ -1,5 +1,6 @@
 #include "game/common/SavedKeys.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/store/SettingsStore.h"
@@ -24,24 +25,36 @@ SaveResult StringKey::write(SettingsStore& store, std::string_view value) const 
 
 namespace {
 std::vector<KeyInfo> buildTable() {
-    // The integer defaults spelled as text once, beside the keys they belong to, with the values the
-    // game gives them: totals never negative, counters 1 to 4 between runs, one of the 21 skins.
+    // Each integer key with the values the game gives it: totals never negative, counters 1 to 4
+    // between runs, one of the 21 skins. Its default is the key's own, written as text.
     constexpr int kMost = std::numeric_limits<int>::max();
+    const auto number = [](const IntKey& key, int least, int most) {
+        return KeyInfo{key.name, KeyKind::Int, std::to_string(key.fallback), least, most};
+    };
     std::vector<KeyInfo> table{
-        {kCoins.name, KeyKind::Int, "0", 0, kMost},
-        {kBestDistance.name, KeyKind::Int, "0", 0, kMost},
-        {kCountForAd.name, KeyKind::Int, "1", 1, 4},
-        {kCountForAdGame2.name, KeyKind::Int, "1", 1, 4},
-        {kMaterialNumber.name, KeyKind::Int, "0", 0, skins::kCount - 1},
+        number(kCoins, 0, kMost),
+        number(kBestDistance, 0, kMost),
+        number(kCountForAd, 1, 4),
+        number(kCountForAdGame2, 1, 4),
+        number(kMaterialNumber, 0, skins::kCount - 1),
     };
     // A text key takes only the words its readers know: any other would be shown by one reader and
     // ignored by another ("slider" marks the slider on the settings screen while the runner tilts).
-    table.push_back(
-        {kControllsChoice.name, KeyKind::String, kControllsChoice.fallback, 0, 0, {kSlider, kTilt}});
-    table.push_back(
-        {kMisteryBoxFirstTime.name, KeyKind::String, kMisteryBoxFirstTime.fallback, 0, 0, {kYes, kNo}});
+    table.push_back({kControllsChoice.name,
+                     KeyKind::String,
+                     std::string(kControllsChoice.fallback),
+                     0,
+                     0,
+                     {kSlider, kTilt}});
+    table.push_back({kMisteryBoxFirstTime.name,
+                     KeyKind::String,
+                     std::string(kMisteryBoxFirstTime.fallback),
+                     0,
+                     0,
+                     {kYes, kNo}});
     for (const skins::Skin& skin : skins::kSkins)
-        table.push_back({purchaseKey(skin.number).name, KeyKind::String, kNotBought, 0, 0, {kBought}});
+        table.push_back(
+            {purchaseKey(skin.number).name, KeyKind::String, std::string(kNotBought), 0, 0, {kBought}});
     return table;
 }
 }  // namespace

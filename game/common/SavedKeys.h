@@ -70,7 +70,8 @@ using KeyKind = ValueKind;
 struct KeyInfo {
     std::string_view name;
     KeyKind kind;
-    std::string_view fallbackText;
+    /// The value read when the key is absent, as the store's text shows it.
+    std::string fallbackText;
     /// The integers the game itself writes (or reads between runs) under the key.
     int least = std::numeric_limits<int>::min();
     int most = std::numeric_limits<int>::max();
