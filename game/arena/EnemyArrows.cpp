@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/look/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/arena/EnemyFollow.h"
@@ -15,9 +16,6 @@
 namespace dash {
 
 namespace {
-// The game is laid out for a phone held upright (450 x 800); a wider window sees a little more, so
-// an enemy just inside its sides may still get an arrow.
-constexpr float kUprightAspect = 450.f / 800.f;
 // Aimed at the enemy's chest, not its feet, so one standing at the bottom edge counts as seen.
 constexpr float kChestHeight = 1.f;
 // Reference pixels between an arrow's centre and the edge it stands on.
@@ -68,6 +66,11 @@ void EnemyArrows::onLateFrame() {
     if (!camera) return hideFrom(0);
     const glm::vec3 from = eye->transform().position();
     const glm::quat back = glm::inverse(eye->transform().rotation());
+    // The screen the HUD is drawn on is the one the camera fills: a wider one sees more at its sides.
+    const ScreenSize screen = world().input().screen();
+    const float aspect = screen.height > 0
+                             ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                             : 450.f / 800.f;
     std::size_t used = 0;
     for (Object* enemy : world().objects()) {
         if (used == arrows.size()) break;
@@ -75,7 +78,7 @@ void EnemyArrows::onLateFrame() {
         // A dying enemy has stopped chasing and is no threat; the template is never active.
         if (!chase || !chase->enabled() || !enemy->activeInHierarchy()) continue;
         const glm::vec3 chest = enemy->transform().position() + glm::vec3(0.f, kChestHeight, 0.f);
-        const EdgeMark mark = edgeMark(back * (chest - from), camera->fieldOfView, kUprightAspect);
+        const EdgeMark mark = edgeMark(back * (chest - from), camera->fieldOfView, aspect);
         if (mark.inView) continue;
         Object* arrow = arrows[used].get();
         Image* picture = arrow ? arrow->get<Image>() : nullptr;

@@ -14,6 +14,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/look/Camera.h"
 #include "engine/look/LiveCameras.h"
 #include "engine/look/Look.h"
@@ -409,6 +410,14 @@ TEST_F(ArenaGame, EnemiesOutOfViewHaveArrowsAtTheEdge) {
     behind.get<EnemyFollow>()->setEnabled(false);  // dying: it stops chasing
     run(0.1);
     EXPECT_EQ(arrows(), 0u);
+    Object& aside = place("Enemy", at + glm::vec3(12.f, -0.6f, 15.f));  // beyond an upright phone's side
+    run(0.1);
+    EXPECT_EQ(arrows(), 1u);
+    EXPECT_EQ(arrow.picture, "ArrowRight");
+    world().input().setScreen({1600, 800});  // a wide window sees it
+    run(0.1);
+    EXPECT_EQ(arrows(), 0u);
+    world().destroy(aside);
 }
 
 TEST_F(ArenaGame, TheGameOverPanelCoversTheHudAndStatesTheCoinsNowHeld) {
