@@ -78,6 +78,13 @@ protected:
                "xdotool search --name Dashfield windowfocus; xdotool mousemove 640 500; " +
                steps;
     }
+    // Waits until the game has played `frames` frames, as the recording it flushes frame by frame shows.
+    // A window can be up seconds before its first frame, and a frame can take half a second (under an
+    // emulator, say): input given by the clock alone may reach the game all in one frame.
+    static std::string framesPlayed(const std::filesystem::path& recording, int frames) {
+        return "timeout 100 sh -c 'until [ \"$(grep -c \" frame \" " + recording.string() +
+               " 2>/dev/null)\" -ge " + std::to_string(frames) + " ]; do sleep 0.1; done'; ";
+    }
     void needXdotool() const {
         if (test::installedProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     }
@@ -168,14 +175,16 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
         {"settings", "set", "ControllsChoice", "Slider", "--data-dir", (dir / "data").string()});
     // The stick's track spans the bottom of the 450 x 800 window, its centre at (225, 738).
     const std::string stickCentre = std::to_string(415 + 225) + " " + std::to_string(112 + 738);
+    const auto recordingOf = [this](const std::string& name) { return dir / (name + ".txt"); };
     struct Case {
         const char* name;
         std::string steps;
     };
     const Case cases[] = {
-        // Keys ease the stick out over game time: held long enough that a slow, loaded machine's
-        // frames still take it to the end.
-        {"keys", "xdotool keydown Right; sleep 3; xdotool keyup Right"},
+        // Keys ease the stick out over game time: held long enough, and for enough frames, that a slow,
+        // loaded machine's frames still take it to the end.
+        {"keys",
+         "xdotool keydown Right; sleep 3; " + framesPlayed(recordingOf("keys"), 60) + "xdotool keyup Right"},
         // The press comes once the first slow frames are drawn and rests on the knob for a moment
         // before it moves, as a finger does: on the slow frames of a sanitizer build a press and a move
         // could otherwise reach the HUD in one frame, or the press land before the stick is there.
@@ -185,9 +194,10 @@ TEST_F(WindowRunTest, SliderFollowsTheKeysAndTheDrag) {
                      "sleep 1; xdotool mouseup 1"},
     };
     for (const Case& c : cases) {
-        const std::filesystem::path recording = dir / (std::string(c.name) + ".txt");
+        const std::filesystem::path recording = recordingOf(c.name);
         const test::RunResult result =
-            run({"--scene", "Runner", "--seconds", "8", "--record", recording.string()}, player(c.steps));
+            run({"--scene", "Runner", "--seconds", "8", "--record", recording.string()},
+                player(framesPlayed(recording, 5) + c.steps));
         ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
         // Keys push the stick ("1.25 stick 0.7 0 Joystick"); the mouse is one pointer, finger 0, whose
         // drag the world routes to the stick it went down on ("1.25 touch 0 move 0.81 0.92"). The stick's
