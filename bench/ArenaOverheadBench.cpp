@@ -11,6 +11,7 @@
 #include "bench/SideBySide.h"
 #include "bench/arena/ArenaPeerRun.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/navigation/CrowdBaseline.h"
 #include "engine/physics/BulletBaseline.h"
 
@@ -20,7 +21,7 @@ namespace {
 // The arena benchmark scene (bench/scenes/ArenaPeer.json) written straight on Bullet and DetourCrowd:
 // the same boxes, agents, shots, hits, deaths and replacements, with nothing of the engine in between.
 // What our frame costs beyond this is the engine's own overhead.
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = World::kStepFrameSeconds;
 constexpr int kFramesPerRun = 1320;  // the peer's warm-up and measured frames
 constexpr float kSpeed = 3.5f;
 constexpr float kSeparation = 8.f;

@@ -17,7 +17,7 @@
 
 namespace dash::bench {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = World::kStepFrameSeconds;
 
 /// The game opened at `scene` on a fresh store in `dir`, as a player reaches it.
 inline std::unique_ptr<Session> sessionAt(const test::TempDir& dir, const std::string& scene) {

@@ -14,7 +14,7 @@
 namespace dash {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = World::kStepFrameSeconds;
 
 void addBox(World& world, const glm::vec3& position, const glm::vec3& size) {
     Object& box = world.create("Box");

@@ -16,7 +16,7 @@ namespace dash {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = World::kStepFrameSeconds;
 constexpr float kNear = 5.f;
 
 template <class T>

@@ -80,6 +80,9 @@ public:
     /// Fixed steps beyond this in one frame are dropped: after a long hitch the game slows down
     /// instead of stalling.
     static constexpr int kMaxStepsPerFrame = 8;
+    /// A frame as long as one fixed step: the headless host's frame, and what a frame counts as
+    /// before the window has timed one.
+    static constexpr float kStepFrameSeconds = static_cast<float>(kFixedStep);
 
     World();
     ~World();

@@ -30,7 +30,7 @@ constexpr float kSnapAcross = 3.f;
 constexpr float kSnapUpDown = 3.f;
 // A crowd update covers at most this much game time: after a long hitch agents slow down instead of
 // jumping through walls, as physics does.
-constexpr float kMaxStepSeconds = 8.f / 60.f;
+constexpr float kMaxStepSeconds = static_cast<float>(World::kMaxStepsPerFrame * World::kFixedStep);
 // An agent that stopped short of its destination walks on once the destination is this much further.
 constexpr float kStoppingSlack = 0.25f;
 constexpr float kTurningSpeed = 0.1f;

@@ -44,7 +44,7 @@ namespace {
 
 // A stall (a window drag, a slow disk) must not move the game on by more than this in one frame.
 constexpr float kMaxFrameSeconds = 1.f / 20.f;
-constexpr float kFirstFrameSeconds = 1.f / 60.f;
+constexpr float kFirstFrameSeconds = World::kStepFrameSeconds;
 // Away from the screen the loop wakes this often (or at once for an event).
 constexpr int kAwayWaitMs = 50;
 

@@ -15,7 +15,7 @@ struct HeadlessOptions {
     /// Real seconds to simulate; the run ends sooner if the game quits.
     double seconds = 10;
     /// The fixed frame time, in (0, 1].
-    float dt = 1.f / 60.f;
+    float dt = World::kStepFrameSeconds;
     /// Empty: no scripted input.
     std::filesystem::path inputFile;
     /// The bot plays, through the same inputs a player uses.
