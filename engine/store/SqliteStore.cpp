@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "engine/store/KeepAside.h"
+#include "engine/store/StoreFiles.h"
 #include "engine/store/WalCheckpointer.h"
 
 namespace dash {
@@ -96,12 +98,15 @@ struct Opened {
     bool empty = false;
     /// The damage is what the file holds beside the store, not broken pages.
     bool foreign = false;
+    /// SQLite's primary result code of the failure.
+    int code = SQLITE_OK;
 };
 
 Opened fromError(sqlite3* db, int rc) {
     Opened result;
     std::string message = db != nullptr ? failureText(db) : sqlite3_errstr(rc);
     (isDamage(rc) ? result.damage : result.failure) = std::move(message);
+    result.code = (db != nullptr ? sqlite3_extended_errcode(db) : rc) & 0xff;
     return result;
 }
 
@@ -174,10 +179,32 @@ Opened emptyInMemory() {
     return Opened{std::move(db), {}, {}, true};
 }
 
-Opened openChecked(const std::filesystem::path& file, bool readOnly) {
+// file as a URI that tells SQLite the file cannot change while it is open, so that it reads without the
+// shared-memory file a log needs (and cannot make where nothing can be written).
+std::string unchangingUri(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : file.native()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// `unchanging`: read-only, from a place where nobody can write, so nothing can change the file.
+Opened openChecked(const std::filesystem::path& file, bool readOnly, bool unchanging = false) {
     sqlite3* raw = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int flags = unchanging ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                      : readOnly ? SQLITE_OPEN_READONLY
+                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const std::string name = unchanging ? unchangingUri(file) : file.native();
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteDb db(raw);
     if (rc != SQLITE_OK) return fromError(raw, rc);
     sqlite3_busy_handler(raw, waitForWriteLock, nullptr);
@@ -220,6 +247,15 @@ Opened openChecked(const std::filesystem::path& file, bool readOnly) {
     if (rc != SQLITE_OK) return fromError(raw, rc);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Opened{std::move(db), {}, {}};
+}
+
+// No log beside the store, or an empty one: the file alone holds every committed write.
+bool holdsNoLog(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path log = withSuffix(file, "-wal");
+    const auto size = std::filesystem::file_size(log, error);
+    if (!error) return size == 0;
+    return std::filesystem::symlink_status(log, error).type() == std::filesystem::file_type::not_found;
 }
 
 int onCommit(void* checkpointer, sqlite3*, const char*, int logPages) {
@@ -279,6 +315,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::filesystem::path& requ
     }
 
     Opened opened = openChecked(file, readOnly);
+    // A store in write-ahead mode is read through a shared-memory file beside it, which a read-only mount
+    // does not let anyone make. With no log beside it either, nothing can be missed by reading the file as
+    // it stands; a log that holds writes is not passed over.
+    if (readOnly && !opened.db && opened.code == SQLITE_CANTOPEN && holdsNoLog(file))
+        opened = openChecked(file, true, true);
     std::string kept;
     if (!opened.damage.empty()) {
         const std::string what =

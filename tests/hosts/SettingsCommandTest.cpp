@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -274,6 +276,62 @@ TEST_F(SettingsCommand, TextKeysTakeOnlyTheWordsTheGameWrites) {
         EXPECT_EQ(settings({"set", key, word}).exitCode, 0) << key << " " << word;
         EXPECT_EQ(get(key), word + "\n");
     }
+}
+
+// `dashfield settings WORDS --data-dir DIR` with DIR where nothing can be written: a read-only mount of
+// its own when run as root (whom permissions do not stop), a directory without write permission otherwise.
+// nullopt when this machine allows neither.
+std::optional<RunResult> settingsWhereNothingIsWritten(const std::filesystem::path& dir,
+                                                       std::vector<std::string> words) {
+    words.insert(words.begin(), "settings");
+    words.insert(words.end(), {"--data-dir", dir.string()});
+    if (::geteuid() != 0) {
+        ::chmod(dir.c_str(), 0555);
+        RunResult run = runDashfield(words);
+        ::chmod(dir.c_str(), 0755);
+        return run;
+    }
+    TempDir scratch;
+    std::vector<std::string> argv{"/usr/bin/unshare",
+                                  "-m",
+                                  "/bin/sh",
+                                  "-c",
+                                  "mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" || exit 99\n"
+                                  "shift; exec \"$@\"",
+                                  "sh",
+                                  dir.string(),
+                                  DASH_BINARY};
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        env.emplace_back(*entry);
+    RunResult run = runProgram(argv, env, scratch);
+    if (run.exitCode == 99 || run.err.starts_with("cannot start")) return std::nullopt;
+    return run;
+}
+
+// Where nothing can be written (a read-only mount, a directory of someone else's), a look still reads
+// what was saved; only a change is refused.
+TEST_F(SettingsCommand, StoreWhereNothingCanBeWrittenIsStillRead) {
+    ASSERT_EQ(settings({"set", "Coins", "77"}).exitCode, 0);
+    ASSERT_EQ(settings({"set", "ControllsChoice", "Slider"}).exitCode, 0);
+    const std::optional<RunResult> look = settingsWhereNothingIsWritten(data_.path(), {"get", "Coins"});
+    if (!look) GTEST_SKIP() << "no read-only mount can be made here";
+    EXPECT_EQ(look->exitCode, 0) << look->err;
+    EXPECT_EQ(look->out, "77\n");
+    EXPECT_EQ(look->err, "");
+
+    const std::optional<RunResult> list = settingsWhereNothingIsWritten(data_.path(), {"list"});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->exitCode, 0) << list->err;
+    EXPECT_THAT(list->out, HasSubstr("Coins = 77  (takes"));
+    EXPECT_THAT(list->out, HasSubstr("ControllsChoice = \"Slider\""));
+
+    const std::optional<RunResult> set = settingsWhereNothingIsWritten(data_.path(), {"set", "Coins", "5"});
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->exitCode, 1);
+    EXPECT_EQ(linesOf(set->err).size(), 1u) << set->err;
+    EXPECT_EQ(get("Coins"), "77\n");
 }
 
 // Whatever a value holds, the listing gives it one line: text quoted, control characters escaped.
