@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/core/QuotedText.h"
 #include "engine/scene/ContentLoader.h"
 #include "game/common/CheckRules.h"
 #include "hosts/cli/Arguments.h"
@@ -14,7 +15,7 @@ int runCheckCommand(Arguments& args, std::ostream& out, std::ostream& err) {
     while (!args.done()) {
         const std::string word = args.take();
         if (isOption(word)) throw UsageError("unknown option " + word + " for check (see dashfield --help)");
-        if (!dir.empty()) throw UsageError("check takes one DIR, got a second: \"" + word + "\"");
+        if (!dir.empty()) throw UsageError("check takes one DIR, got a second: " + quotedText(word));
         dir = word;
     }
     if (dir.empty()) dir = defaultContentDir();

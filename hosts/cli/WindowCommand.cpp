@@ -3,6 +3,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "engine/core/QuotedText.h"
 #include "hosts/cli/Arguments.h"
 #include "hosts/cli/Commands.h"
 #include "hosts/cli/OutputGuard.h"
@@ -32,7 +33,8 @@ void parseSize(const std::string& option, const std::string& text, int& width, i
     if (x == std::string::npos || usedW != x || usedH != text.size() - x - 1 || usedW == 0 || usedH == 0 ||
         !std::isdigit(static_cast<unsigned char>(text[0])) ||
         !std::isdigit(static_cast<unsigned char>(text[x + 1])))
-        throw UsageError(option + " expects WIDTHxHEIGHT in pixels, such as 1080x1920, got \"" + text + "\"");
+        throw UsageError(option + " expects WIDTHxHEIGHT in pixels, such as 1080x1920, got " +
+                         quotedText(text));
     if (w < 100 || h < 100 || w > 8192 || h > 8192)
         throw UsageError(option + " sides must be 100 to 8192 pixels, got " + text);
     width = w;

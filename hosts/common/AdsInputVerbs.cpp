@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ads/SimulatedAds.h"
+#include "engine/core/QuotedText.h"
 #include "hosts/common/InputVerbs.h"
 
 namespace dash {
@@ -17,7 +18,7 @@ std::optional<std::string> checkAds(const std::vector<std::string>& args) {
     const std::string& word = args[0];
     if (word == "fill" || word == "nofill" || word == "finish" || word == "skip" || word == "fail")
         return std::nullopt;
-    return "ads expects " + std::string(kWords) + ", got \"" + word + "\"";
+    return "ads expects " + std::string(kWords) + ", got " + quotedText(word);
 }
 
 void applyAds(World& world, const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,12 +25,21 @@ struct InputLine {
 /// `#` starts a comment. Times count unscaled seconds from the start and never go back.
 class InputScript {
 public:
+    /// The longest script or recording read, in bytes and in lines: over four hours of frames at 120 a
+    /// second.
+    static constexpr std::uintmax_t kMostBytes = 100'000'000;
+    static constexpr int kMostLines = 2'000'000;
+
     InputScript() = default;
-    /// Reads a script; on a malformed line, nullopt and `error` = "NAME:LINE: reason".
+    /// Reads a script; on a malformed line, or more than kMostLines, nullopt and `error` = "NAME:LINE:
+    /// reason".
     static std::optional<InputScript> parse(std::string_view text, std::string_view fileName,
                                             std::string& error);
     /// Reads a script file; a file that cannot be read is an error too.
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error);
+    /// The text of a script file; nullopt and why in `error` when it is not a regular file, is longer than
+    /// kMostBytes or cannot be read. Never waits for a writer.
+    static std::optional<std::string> readFile(const std::filesystem::path& file, std::string& error);
 
     const std::vector<InputLine>& lines() const { return lines_; }
     /// Applies, in order, every line not applied yet whose time is at most `time`; `applied` hears each.

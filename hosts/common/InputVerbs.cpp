@@ -6,6 +6,7 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -16,7 +17,7 @@ namespace dash {
 namespace {
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return quotedText(text);
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -35,7 +36,8 @@ std::optional<std::string> oneNumber(std::string_view verb, const std::vector<st
     const std::optional<double> value = parseNumber(args[0]);
     if (!value) return std::string(verb) + " expects a number, got " + quoted(args[0]);
     if (*value < low || *value > high)
-        return std::string(verb) + " expects a number" + range + ", got " + args[0];
+        return std::string(verb) + " expects a number" + range + ", got " +
+               (args[0].size() <= kQuotedLength ? args[0] : quoted(args[0]));
     return std::nullopt;
 }
 

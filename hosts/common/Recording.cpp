@@ -1,5 +1,6 @@
 #include "hosts/common/Recording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -95,20 +96,23 @@ std::string otherFormat(std::string_view fileName, int lineNumber, std::int64_t 
 
 }  // namespace
 
-std::optional<std::string> Recording::formatProblem(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+std::optional<std::string> Recording::formatProblem(std::string_view text, std::string_view fileName) {
     int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t newline = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, newline - at);
+        at = newline + 1;
         ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        std::istringstream words{std::string(line)};
         std::string time, verb, number, extra;
         if (!(words >> time)) continue;
         // Only a well-formed format line speaks for the file; anything else is for the parser to judge.
         if (!(words >> verb >> number) || verb != kFormatVerb || (words >> extra)) return std::nullopt;
         const std::optional<std::int64_t> format = wholeNumber(number);
         if (!format || *format == kFormat) return std::nullopt;
-        return otherFormat(file.string(), lineNumber, *format);
+        return otherFormat(fileName, lineNumber, *format);
     }
     return std::nullopt;
 }

@@ -36,7 +36,7 @@ struct Recording {
     /// "NAME:LINE: recorded in input format N, ..." when the file's first line says it is a recording in
     /// another format: said before its lines are read, since an old recording may use words this build
     /// no longer knows.
-    static std::optional<std::string> formatProblem(const std::filesystem::path& file);
+    static std::optional<std::string> formatProblem(std::string_view text, std::string_view fileName);
     /// True for a script that says it is a recording (it has a `format` line).
     static bool describes(const InputScript& script);
     /// The recording a script holds; nullopt and "NAME:LINE: reason" when it cannot be replayed.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "engine/core/QuotedText.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneList.h"
 #include "engine/store/DataDir.h"
@@ -66,7 +67,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
         return nullptr;
     }
     if (!options.scene.empty() && scenes->indexOf(options.scene) < 0) {
-        error = "unknown scene \"" + options.scene + "\"; scenes: " + sceneNames(*scenes);
+        error = "unknown scene " + quotedText(options.scene) + "; scenes: " + sceneNames(*scenes);
         return nullptr;
     }
 

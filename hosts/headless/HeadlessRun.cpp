@@ -55,11 +55,17 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     std::string error;
     std::optional<InputScript> script;
     if (!options.inputFile.empty()) {
-        if (const std::optional<std::string> problem = Recording::formatProblem(options.inputFile)) {
+        const std::optional<std::string> text = InputScript::readFile(options.inputFile, error);
+        if (!text) {
+            err << "dashfield: " << error << '\n';
+            return 2;
+        }
+        if (const std::optional<std::string> problem =
+                Recording::formatProblem(*text, options.inputFile.string())) {
             err << "dashfield: " << *problem << '\n';
             return 2;
         }
-        script = InputScript::load(options.inputFile, error);
+        script = InputScript::parse(*text, options.inputFile.string(), error);
         if (!script) {
             err << "dashfield: " << error << '\n';
             return 2;

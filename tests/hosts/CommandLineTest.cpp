@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -122,6 +123,26 @@ TEST(CommandLine, MalformedInputScriptIsRefusedWithItsLine) {
     const RunResult missing = runDashfield({"play", "--headless", "--input", (dir / "none.txt").string()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_THAT(missing.err, HasSubstr("none.txt: cannot read the input script (no such file)"));
+}
+
+// What is not a plain file (an endless device, a pipe nobody writes) is refused at once, in both hosts.
+TEST(CommandLine, InputThatIsNotAFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::filesystem::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& input : {std::string("/dev/zero"), fifo.string()}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"play", "--headless", "--input", input, "--data-dir",
+                                       (dir / "d").string()},
+              {"--input", input, "--data-dir", (dir / "d").string()}}) {
+            SCOPED_TRACE(args[0] + " " + input);
+            const RunResult run = runDashfield(args);
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_THAT(run.err,
+                        HasSubstr(input + ": cannot read the input script (it is not a regular file)"));
+            EXPECT_EQ(linesOf(run.err).size(), 1u) << run.err;
+        }
+    }
 }
 
 // Through the real binary and the game's own content: standard output holds the trace and nothing else.

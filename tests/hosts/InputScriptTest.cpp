@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "engine/core/Object.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/Joystick.h"
 #include "hosts/common/InputScript.h"
 #include "hosts/common/InputVerbs.h"
+#include "tests/support/TempDir.h"
 
 namespace dash::test {
 namespace {
@@ -51,6 +55,58 @@ TEST(InputScript, RefusesMalformedLinesWithLineAndReason) {
         EXPECT_THAT(error, HasSubstr(message));
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+// A refusal quotes a short stretch of what it refuses, control bytes escaped, whatever the line holds.
+TEST(InputScript, RefusalQuotesAShortStretchOfTheLineSafely) {
+    const std::string huge(10'000'000, '7');
+    // The first 200 bytes, quoted.
+    std::string cut(202, '7');
+    cut.front() = cut.back() = '"';
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {huge + "x tilt 0", cut + "... (10000001 bytes in all) is not a time"},
+        {"\x1b[2J tilt 0", "\"\\x1b[2J\" is not a time in seconds"},
+        {"1 \x07honk", "\"\\x07honk\" is not an input"},
+        {"1 " + huge, cut + "... (10000000 bytes in all) is not an input"},
+        {"1 tilt \x1b[31m", "tilt expects a number, got \"\\x1b[31m\""},
+        {"1 tilt 2" + huge, "tilt expects a number, got \"2" + std::string(199, '7') + "\"..."},
+        {"1 key a \x1b", "key expects one key name, got \"a \\x1b\""},
+        {"1 ads " + huge, "got " + cut + "..."},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(text, "input.txt", error));
+        EXPECT_THAT(error, HasSubstr(message));
+        EXPECT_LT(error.size(), 600u);
+        EXPECT_TRUE(std::none_of(error.begin(), error.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) << error;
+    }
+}
+
+// Scripts and recordings have stated limits, so that no file can take the memory.
+TEST(InputScript, FileBeyondTheLimitsIsRefusedWithTheLimit) {
+    TempDir dir;
+    const std::filesystem::path big = dir / "big.txt";
+    std::ofstream(big) << "0 key space\n";
+    std::filesystem::resize_file(big, InputScript::kMostBytes + 1);
+    std::string error;
+    EXPECT_FALSE(InputScript::load(big, error));
+    EXPECT_THAT(error, HasSubstr("big.txt: cannot read the input script (it is longer than " +
+                                 std::to_string(InputScript::kMostBytes) + " bytes)"));
+
+    const std::filesystem::path many = dir / "many.txt";
+    std::ofstream(many) << std::string(InputScript::kMostLines, '\n') << "1 key space\n";
+    EXPECT_FALSE(InputScript::load(many, error));
+    EXPECT_THAT(error, HasSubstr("many.txt: the input script has more than " +
+                                 std::to_string(InputScript::kMostLines) + " lines"));
+
+    // At the limits a script is read.
+    std::ofstream(many) << std::string(InputScript::kMostLines - 1, '\n') << "1 key space\n";
+    const auto script = InputScript::load(many, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->lines().size(), 1u);
 }
 
 TEST(InputScript, ReadsTimesVerbsAndArguments) {
