@@ -24,7 +24,10 @@ namespace {
 constexpr float kFrame = World::kStepFrameSeconds;
 constexpr int kFramesPerRun = 1320;  // the peer's warm-up and measured frames
 constexpr float kSpeed = 3.5f;
-constexpr float kSeparation = 8.f;
+// The benchmark scene's crowd: pushing hard to keep apart, but only from the agents within 3 units, so
+// that the horde packs round the player as tightly as bodies that collide do (the peer's).
+constexpr float kSeparation = 16.f;
+constexpr float kNeighbourRange = 3.f;
 constexpr float kStoppingDistance = 1.f;
 constexpr float kStoppingSlack = 0.25f;  // as our navigation's
 constexpr int kHitsToDie = 10;
@@ -104,7 +107,7 @@ private:
     void spawn() {
         const glm::vec3 at = spawnPoint();
         Enemy enemy;
-        enemy.agent = crowd_.add(at, {0.5f, 2.f, kSpeed, 8.f, kSeparation});
+        enemy.agent = crowd_.add(at, {0.5f, 2.f, kSpeed, 8.f, kSeparation, kNeighbourRange});
         if (enemy.agent < 0) return;
         crowd_.aim(enemy.agent, glm::vec3(0.f));
         const glm::vec3 centre = at + glm::vec3(0.f, 1.f, 0.f);

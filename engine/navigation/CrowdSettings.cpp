@@ -18,7 +18,8 @@ dtCrowdAgentParams crowdAgentParams(const CrowdAgentShape& shape) {
     params.height = std::max(shape.height, 0.01f);
     params.maxAcceleration = std::max(shape.acceleration, 0.f);
     params.maxSpeed = std::max(shape.speed, 0.f);
-    params.collisionQueryRange = std::max(params.radius, 0.1f) * kNeighbourRadii;
+    params.collisionQueryRange =
+        shape.neighbourRange > 0.f ? shape.neighbourRange : std::max(params.radius, 0.1f) * kNeighbourRadii;
     params.pathOptimizationRange = std::max(params.radius, 0.1f) * 30.f;
     params.separationWeight = std::max(shape.separationWeight, 0.f);
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |

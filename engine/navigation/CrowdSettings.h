@@ -12,6 +12,8 @@ struct CrowdAgentShape {
     float speed = 3.5f;
     float acceleration = 8.f;
     float separationWeight = 2.f;
+    /// Other agents within this distance are kept apart from and steered round; 0 takes twelve radii.
+    float neighbourRange = 0.f;
 };
 
 /// The one place where our agents' crowd flags and ranges are chosen (the navigation bridge only).

@@ -13,6 +13,7 @@ NavAgent::NavAgent(const NavAgent& other)
       radius(other.radius),
       height(other.height),
       separationWeight(other.separationWeight),
+      neighbourRange(other.neighbourRange),
       stoppingDistance(other.stoppingDistance),
       turnSpeed(other.turnSpeed),
       baseOffset(other.baseOffset),

@@ -25,6 +25,9 @@ class NavAgent : public Component {
     /// How hard it keeps a body's width from the agents round it: the default lets a crowd flow through a
     /// gap; a horde closing on one point needs more (about 8), or it piles into that point.
     float separationWeight = 2.f;
+    /// Agents within this distance are kept apart from and steered round; 0 takes twelve radii. Shorter, a
+    /// sparse crowd closes up, while a dense one still keeps its bodies' width.
+    float neighbourRange = 0.f;
     /// It stops this close to its destination, measured in a straight line; 0 walks all the way.
     float stoppingDistance = 0.f;
     /// Degrees per second at which the object turns to face the way it walks; 0 never turns it.
@@ -35,8 +38,8 @@ class NavAgent : public Component {
     static void describe(Fields<NavAgent>& f) {
         f("speed", &NavAgent::speed)("acceleration", &NavAgent::acceleration)("radius", &NavAgent::radius)(
             "height", &NavAgent::height)("separationWeight", &NavAgent::separationWeight)(
-            "stoppingDistance", &NavAgent::stoppingDistance)("turnSpeed", &NavAgent::turnSpeed)(
-            "baseOffset", &NavAgent::baseOffset);
+            "neighbourRange", &NavAgent::neighbourRange)("stoppingDistance", &NavAgent::stoppingDistance)(
+            "turnSpeed", &NavAgent::turnSpeed)("baseOffset", &NavAgent::baseOffset);
     }
 
     NavAgent() = default;

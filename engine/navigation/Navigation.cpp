@@ -56,8 +56,8 @@ bool staticSolid(const Object& object, const BoxCollider& collider) {
     return body == nullptr || !body->enabled();
 }
 dtCrowdAgentParams paramsOf(const NavAgent& agent) {
-    return crowdAgentParams(
-        {agent.radius, agent.height, agent.speed, agent.acceleration, agent.separationWeight});
+    return crowdAgentParams({agent.radius, agent.height, agent.speed, agent.acceleration,
+                             agent.separationWeight, agent.neighbourRange});
 }
 }  // namespace
 
@@ -337,7 +337,9 @@ void Navigation::followTeleports() {
         const dtCrowdAgentParams wanted = paramsOf(*agent);
         const dtCrowdAgentParams& has = crowdAgent->params;
         if (wanted.radius != has.radius || wanted.height != has.height || wanted.maxSpeed != has.maxSpeed ||
-            wanted.maxAcceleration != has.maxAcceleration || wanted.separationWeight != has.separationWeight)
+            wanted.maxAcceleration != has.maxAcceleration ||
+            wanted.separationWeight != has.separationWeight ||
+            wanted.collisionQueryRange != has.collisionQueryRange)
             detour_->crowd->updateAgentParameters(agent->crowdIndex_, &wanted);
     }
 }

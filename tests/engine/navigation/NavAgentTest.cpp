@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavSurface.h"
@@ -81,6 +82,43 @@ TEST_F(NavAgentTest, StopsAtItsStoppingDistance) {
     const float distance = glm::distance(at(agent), glm::vec3(10.f, 0.f, -8.f));
     EXPECT_LE(distance, 3.f);
     EXPECT_GT(distance, 2.f);
+}
+
+// Two agents walk side by side, 2.5 apart, pushing hard to keep apart: the default range reaches the other
+// one and the pair spreads out; a range shorter than the gap (also set after they joined) leaves it as it
+// was.
+TEST_F(NavAgentTest, ANeighbourRangeShorterThanTheGapLeavesAPairWalkingAsItWas) {
+    struct Case {
+        float range;
+        bool setLate;
+        bool spreads;
+    };
+    for (const Case c : {Case{0.f, false, true}, Case{2.f, false, false}, Case{2.f, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "range " << c.range << (c.setLate ? " set after joining" : ""));
+        World here;
+        Object& ground = boxAt(here, "Ground", {0.f, -0.5f, 0.f}, {40.f, 1.f, 40.f});
+        ground.add<NavSurface>();
+        std::vector<NavAgent*> pair;
+        for (const float z : {-8.f, -10.5f}) {
+            Object& object = here.create("Walker");
+            object.transform().setPosition({-15.f, 0.f, z});
+            NavAgent& agent = object.add<NavAgent>();
+            agent.separationWeight = 16.f;
+            if (!c.setLate) agent.neighbourRange = c.range;
+            agent.setDestination({15.f, 0.f, z});
+            pair.push_back(&agent);
+        }
+        here.runFrame(kFrame);
+        for (NavAgent* agent : pair)
+            agent->neighbourRange = c.range;
+        runSeconds(here, 4.f);
+        const float gap = at(*pair[0]).z - at(*pair[1]).z;
+        ASSERT_GT(at(*pair[0]).x, -8.f);  // on its way
+        if (c.spreads)
+            EXPECT_GT(gap, 2.8f);
+        else
+            EXPECT_NEAR(gap, 2.5f, 0.05f);
+    }
 }
 
 TEST_F(NavAgentTest, SwitchedOffItStaysWhereItStands) {
