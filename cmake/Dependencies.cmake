@@ -1,5 +1,9 @@
 # Every third-party library, found once. Bullet, ImGui and Recast have no usable CMake
 # config on Debian 12, hence pkg-config and find_library for them.
+if(DASH_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

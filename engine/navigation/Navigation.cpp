@@ -124,30 +124,6 @@ bool Navigation::nearestPoint(const glm::vec3& point, glm::vec3& onSurface) cons
 
 // ---------------------------------------------------------------- the surface
 
-void Navigation::surfaceAttached(NavSurface& surface) {
-    if (surface_ && surface_ != &surface)
-        world_.log("a second navigation surface in " + surface.object().name() + " replaces the one in " +
-                   surface_->object().name());
-    surface_ = &surface;
-    surfaceDirty_ = true;
-}
-
-void Navigation::surfaceDetached(NavSurface& surface) {
-    if (surface_ != &surface) return;
-    surface_ = nullptr;
-    surfaceDirty_ = false;
-    dropSurface();
-}
-
-void Navigation::surfaceChanged(NavSurface& surface) {
-    if (surface_ == &surface) surfaceDirty_ = true;
-}
-
-void Navigation::sceneLoaded(World& world) {
-    reportedNoSurface_ = false;
-    if (surfaceDirty_) buildSurface(world);
-}
-
 void Navigation::dropSurface() {
     for (NavAgent* agent : agents_)
         agent->crowdIndex_ = -1;
@@ -233,27 +209,8 @@ void Navigation::growCrowd(float radius) {
 
 // ---------------------------------------------------------------- agents
 
-void Navigation::agentLiveChanged(NavAgent& agent, bool live) {
-    if (live == (agent.listed_ >= 0)) return;
-    if (live) {
-        agent.listed_ = static_cast<int>(agents_.size());
-        agents_.push_back(&agent);
-        agent.crowdIndex_ = -1;
-        agent.reportedOffSurface_ = false;
-        if (detour_ && detour_->crowd) join(agent);
-        return;
-    }
-    leave(agent);
-    NavAgent* last = agents_.back();
-    agents_[static_cast<std::size_t>(agent.listed_)] = last;
-    last->listed_ = agent.listed_;
-    agents_.pop_back();
-    agent.listed_ = -1;
-    agent.velocity_ = glm::vec3(0.f);
-}
-
-void Navigation::destinationChanged(NavAgent& agent) {
-    agent.aimPending_ = true;
+bool Navigation::joinsNow() const {
+    return detour_ && detour_->crowd;
 }
 
 void Navigation::join(NavAgent& agent) {

@@ -55,6 +55,8 @@ private:
 
     void buildSurface(World& world);
     void dropSurface();
+    /// Whether an agent that becomes live can join the walk at once (there is a surface to walk).
+    bool joinsNow() const;
     void join(NavAgent& agent);
     void leave(NavAgent& agent);
     void growCrowd(float radius);

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <utility>
+#if defined(__EMSCRIPTEN__)
+#include <fast_float/fast_float.h>
+#endif
 
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
@@ -167,7 +170,12 @@ std::optional<double> parseNumber(std::string_view text) {
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     double value = 0;
     const char* end = text.data() + text.size();
+#if defined(__EMSCRIPTEN__)
+    // emscripten's libc++ 14 has no floating-point from_chars; fast_float reads the same numbers.
+    auto [stop, error] = fast_float::from_chars(text.data(), end, value);
+#else
     auto [stop, error] = std::from_chars(text.data(), end, value);
+#endif
     if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -17,6 +17,7 @@
 #include "game/runner/Bot.h"
 #include "hosts/common/BackAction.h"
 #include "hosts/common/ContentDir.h"
+#include "hosts/common/FrameClock.h"
 #include "hosts/common/InputScript.h"
 #include "hosts/common/PointerInput.h"
 #include "hosts/common/ScreenPresence.h"
@@ -27,6 +28,7 @@
 #include "hosts/desktop/GameWindow.h"
 #include "hosts/desktop/Gl.h"
 #include "hosts/desktop/HostInput.h"
+#include "hosts/desktop/ImGuiLayer.h"
 #include "hosts/desktop/MixerOutput.h"
 #include "hosts/desktop/PictureCache.h"
 #include "hosts/desktop/QuitPrompt.h"
@@ -42,9 +44,6 @@ namespace dash {
 
 namespace {
 
-// A stall (a window drag, a slow disk) must not move the game on by more than this in one frame.
-constexpr float kMaxFrameSeconds = 1.f / 20.f;
-constexpr float kFirstFrameSeconds = World::kStepFrameSeconds;
 // Away from the screen the loop wakes this often (or at once for an event).
 constexpr int kAwayWaitMs = 50;
 
@@ -55,9 +54,10 @@ float fixedFrameSeconds() {
     if (variable == nullptr || *variable == '\0') return 0.f;
     char* end = nullptr;
     const float seconds = std::strtof(variable, &end);
-    if (*end == '\0' && seconds > 0.f && seconds <= kMaxFrameSeconds) return seconds;
-    std::cerr << "dashfield: DASH_FRAME_SECONDS must be more than 0 and at most " << kMaxFrameSeconds
-              << " seconds, got \"" << variable << "\"; frames keep their real length\n";
+    if (*end == '\0' && seconds > 0.f && seconds <= FrameClock::kMaxFrameSeconds) return seconds;
+    std::cerr << "dashfield: DASH_FRAME_SECONDS must be more than 0 and at most "
+              << FrameClock::kMaxFrameSeconds << " seconds, got \"" << variable
+              << "\"; frames keep their real length\n";
     return 0.f;
 }
 
@@ -69,30 +69,6 @@ FrameProfile::Mode profileMode(const DesktopOptions& options) {
     if (options.profile || (!value.empty() && value != "0")) return FrameProfile::Mode::Timed;
     return FrameProfile::Mode::Off;
 }
-
-// ImGui's context and its two back ends, for as long as the window lives.
-class ImGuiLayer {
-public:
-    ImGuiLayer(const GameWindow& window, UiFonts& fonts) {
-        IMGUI_CHECKVERSION();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        ImGui::GetStyle().AntiAliasedLines = true;
-        ImGui::GetStyle().AntiAliasedFill = true;
-        fonts.load();
-        ImGui_ImplSDL2_InitForOpenGL(window.window(), window.context());
-        ImGui_ImplOpenGL3_Init(gl::kShaderVersion);
-    }
-    ~ImGuiLayer() {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
-    }
-    ImGuiLayer(const ImGuiLayer&) = delete;
-    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
-};
 
 // The game in its window: owns everything a frame needs, in the order it must go away.
 class DesktopGame {
@@ -115,7 +91,7 @@ public:
     int run() {
         std::string error;
         if (!window_.open(options_.width, options_.height, error)) return fail(error);
-        imgui_.emplace(window_, fonts_);
+        imgui_.emplace(window_.window(), window_.context(), fonts_);
         if (!renderer_.init(error)) return fail(error);
         input_.open();
         // What the player does reaches a recording, when there is one, as script lines.
@@ -131,19 +107,13 @@ public:
         if (!fonts_.hasTrueType())
             std::cerr << "dashfield: no bold TTF under /usr/share/fonts; using ImGui's own type\n";
 
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        FrameClock clock;
         long frames = 0;
         int status = 0;
         bool shotTaken = false;
         for (bool running = true; running;) {
             profile_.beginFrame();
-            const Uint64 now = SDL_GetPerformanceCounter();
-            float dt = fixedFrame_ > 0.f ? fixedFrame_
-                       : frames == 0     ? kFirstFrameSeconds
-                                     : static_cast<float>(static_cast<double>(now - last) / ticksPerSecond);
-            dt = std::clamp(dt, 0.f, kMaxFrameSeconds);
-            last = now;
+            const float dt = fixedFrame_ > 0.f ? fixedFrame_ : clock.next();
 
             scripted_.pushDue(world_.unscaledTime() + static_cast<double>(dt));
             running = pollEvents();

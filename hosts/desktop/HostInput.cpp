@@ -118,7 +118,9 @@ void HostInput::beforeFrame(World& world, float dt) {
     tilt_ = keyTilt_;
     float values[3] = {0.f, 0.f, 0.f};
     // Keys and sticks win while they are in use: a convertible lying flat on a desk still steers.
-    if (keyTilt_ == 0.f && accelerometer_ && SDL_SensorGetData(accelerometer_, values, 3) == 0) {
+    const bool sensed = accelerometer_ && SDL_SensorGetData(accelerometer_, values, 3) == 0;
+    if (!sensed && reportedAcceleration_) values[0] = *reportedAcceleration_;
+    if (keyTilt_ == 0.f && (sensed || reportedAcceleration_)) {
         // SDL reports the push that holds the phone up, in m/s^2; the game wants the pull of
         // gravity in g, positive when the phone leans to the right.
         tilt_ = std::clamp(-values[0] / SDL_STANDARD_GRAVITY, -1.f, 1.f);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     void beforeFrame(World& world, float dt);
     /// Rumbles the first gamepad that can; false when none can.
     bool rumble();
+    /// Where SDL has no accelerometer (a browser's motion sensor), the host reports the device's x
+    /// acceleration itself, in m/s^2 as SDL would.
+    void reportAcceleration(float x) { reportedAcceleration_ = x; }
     /// The tilt the player gives now, -1..1.
     float tilt() const { return tilt_; }
 
@@ -48,6 +52,7 @@ private:
     float keyTilt_ = 0.f;
     float tilt_ = 0.f;
     float handedOver_ = 0.f;
+    std::optional<float> reportedAcceleration_;
     HostInputNote note_;
 };
 

@@ -334,8 +334,9 @@ void SceneRenderer::draw(World& world, int width, int height, const glm::vec3& s
     // left is farther than all this frame draws. Only a buffer of unknown content is cleared. This
     // needs the depth buffer to outlive the swap, as it does under GLX; where a swap discards it (ES
     // on a phone's tiling GPU) every frame clears instead, colour with depth: a tile cleared whole is
-    // never loaded from memory, and there the clear is free.
-    frame.nearLow = !lastNearLow_;
+    // never loaded from memory, and there the clear is free. A frame that clears keeps the low half:
+    // WebGL refuses a depth range whose near end is the larger.
+    frame.nearLow = gl::kBuffersOutliveSwap ? !lastNearLow_ : true;
     lastNearLow_ = frame.nearLow;
     gl::depthRange(frame.nearLow ? 0.f : 1.f, 0.5f);
     if (!gl::kBuffersOutliveSwap) {
