@@ -53,6 +53,8 @@ protected:
     /// Another program holds the store's write lock: the game's writes are kept and retried.
     void lockTheStore() {
         ASSERT_EQ(sqlite3_open(settingsFile(dir.path()).c_str(), &blocker), SQLITE_OK);
+        // The game's checkpointer thread may hold the log's index for a moment as we start.
+        sqlite3_busy_timeout(blocker, 5000);
         ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
     void unlockTheStore() { sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr); }
