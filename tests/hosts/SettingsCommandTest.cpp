@@ -191,17 +191,23 @@ TEST_F(SettingsCommand, ValueTheGameCannotUseIsReportedAndSetAsideBeforeAnySave)
 // Another program holding the write lock keeps nothing from being read; a save it blocks says so.
 TEST_F(SettingsCommand, ForeignLockBlocksNoReadAndAFailedSetSaysSo) {
     ASSERT_EQ(settings({"set", "Coins", "40"}).exitCode, 0);
+    // A read's own cost, unlocked: the game's start-up takes most of a second under an emulator.
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(get("Coins"), "40\n");
+    const auto unlocked = std::chrono::steady_clock::now() - started;
+
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open((data_ / "settings.db").c_str(), &blocker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE; UPDATE settings SET value = 41 WHERE key = 'Coins'",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const auto started = std::chrono::steady_clock::now();
+    started = std::chrono::steady_clock::now();
     EXPECT_EQ(get("Coins"), "40\n");  // what is committed
     const RunResult list = settings({"list"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
     EXPECT_THAT(list.out, HasSubstr("Coins = 40"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900))
+    // A wait for the write lock lasts about a second a read; two reads must not cost that.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2 * unlocked + std::chrono::milliseconds(700))
         << "reads waited for the lock";
 
     const RunResult set = settings({"set", "Coins", "50"});
