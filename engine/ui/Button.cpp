@@ -54,6 +54,11 @@ private:
 
 }  // namespace
 
+const TextLabel* Button::caption() const {
+    if (const TextLabel* named = label.get()) return named;
+    return object().getInChildren<TextLabel>();
+}
+
 bool Button::click() {
     if (!interactable || !enabled() || !attached() || !object().alive() || !object().activeInHierarchy())
         return false;

@@ -33,6 +33,8 @@ class Button : public Widget {
         describePlacement(f);
     }
 
+    /// The label that names it: its label field, else the first label on it or under it.
+    const TextLabel* caption() const;
     /// What a click does: a tap sound ("click", but not at a repeating button) and every binding in
     /// order, if the button is live and interactable. Returns false when the click was refused.
     bool click();

@@ -13,16 +13,6 @@
 
 namespace dash {
 
-namespace {
-
-// A button's caption: its label field, else the first label on it or under it.
-const TextLabel* captionOf(const Button& button) {
-    if (const TextLabel* label = button.label.get()) return label;
-    return button.object().getInChildren<TextLabel>();
-}
-
-}  // namespace
-
 float hudScale(glm::vec2 screen) {
     return std::min(screen.x / kHudReferenceWidth, screen.y / kHudReferenceHeight);
 }
@@ -49,7 +39,7 @@ std::vector<PlacedWidget> layOutHud(World& world, glm::vec2 screen) {
             if (auto* button = dynamic_cast<Button*>(widget)) {
                 entry.kind = PlacedWidget::Kind::Button;
                 entry.catchesTouches = true;
-                if (const TextLabel* caption = captionOf(*button)) captions.push_back(caption);
+                if (const TextLabel* caption = button->caption()) captions.push_back(caption);
             } else if (auto* image = dynamic_cast<Image*>(widget)) {
                 entry.kind = PlacedWidget::Kind::Image;
                 entry.catchesTouches = image->catchesClicks;

@@ -10,6 +10,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/TouchControls.h"
+#include "hosts/desktop/LabelText.h"
 #include "hosts/desktop/PictureCache.h"
 #include "hosts/desktop/StandInPicture.h"
 
@@ -31,12 +32,6 @@ ImU32 towardsWhite(ImU32 colour, float amount) {
 
 bool live(const Component& component) {
     return component.enabled() && component.attached() && component.object().activeInHierarchy();
-}
-
-// A button's caption: its label field, else the first label on it or under it.
-const TextLabel* captionOf(const Button& button) {
-    if (const TextLabel* label = button.label.get()) return label;
-    return button.object().getInChildren<TextLabel>();
 }
 
 ImVec2 toImGui(glm::vec2 point) {
@@ -99,26 +94,8 @@ void UiPainter::draw(World& world, bool showsHover) {
 void UiPainter::drawLabel(ImDrawList& list, const TextLabel& label, ImVec2 min, ImVec2 max,
                           float fitWidth) const {
     if (label.text().empty()) return;
-    TextStyle style;
-    style.pixels = std::max(label.fontSize, 4.f) * scale_;
-    style.colour = toImGui(label.colour);
-    ImVec2 size = measureText(fonts_, label.text(), style);
-    if (fitWidth > 0.f && size.x > fitWidth) {
-        style.pixels *= fitWidth / size.x;
-        size = measureText(fonts_, label.text(), style);
-    }
-    // A counter that just went up swells over its place for a moment.
-    if (const float swell = label.drawnScale(); swell != 1.f) {
-        style.pixels *= swell;
-        size = measureText(fonts_, label.text(), style);
-    }
-    ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
-    // A label that outgrows its place still stays on the screen.
-    const float margin = 6.f * scale_;
-    const float halfWidth = size.x * 0.5f;
-    if (size.x + 2.f * margin < screen_.x)
-        centre.x = std::clamp(centre.x, margin + halfWidth, screen_.x - margin - halfWidth);
-    drawText(list, fonts_, label.text(), centre, style);
+    const PlacedText text = placeLabelText(fonts_, label, min, max, fitWidth, scale_, screen_);
+    drawText(list, fonts_, label.text(), text.centre, text.style);
 }
 
 void UiPainter::drawButton(ImDrawList& list, const Entry& entry) const {
@@ -148,8 +125,8 @@ void UiPainter::drawButton(ImDrawList& list, const Entry& entry) const {
         list.AddRect(min, max, IM_COL32(255, 255, 255, static_cast<int>(70.f * alpha)), rounding, 0,
                      1.5f * scale_);
     }
-    const TextLabel* caption = captionOf(button);
-    if (caption && live(*caption)) drawLabel(list, *caption, min, max, (max.x - min.x) * 0.88f);
+    const TextLabel* caption = button.caption();
+    if (caption && live(*caption)) drawLabel(list, *caption, min, max, captionWidth(max.x - min.x));
 }
 
 void UiPainter::drawImage(ImDrawList& list, const Entry& entry) const {
