@@ -107,13 +107,20 @@ int runWindowCommand(Arguments& args, std::ostream& out, std::ostream& err) {
                              request.inputFile + "`");
     }
 #ifdef DASH_HAS_DESKTOP
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-        err << "dashfield: no display to open a window on (DISPLAY is not set); try `dashfield play "
-               "--headless`\n";
+#if defined(__linux__) && !defined(__ANDROID__)
+    // On a Linux desktop a window needs X or Wayland, unless SDL is told to draw elsewhere
+    // (SDL_VIDEODRIVER=offscreen, kmsdrm): said at once instead of SDL's own failure. A phone has no
+    // such variables and its own driver.
+    const auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        err << "dashfield: no display to open a window on (DISPLAY is not set; SDL_VIDEODRIVER=offscreen "
+               "draws without one); try `dashfield play --headless`\n";
         return 2;
     }
+#endif
     return runDesktop(request);
 #else
     err << "dashfield: this build has no window; try `dashfield play --headless`\n";

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "tests/hosts/RunDashfield.h"
@@ -107,6 +108,24 @@ TEST(CommandLine, WindowWithoutDisplayPointsToHeadless) {
     EXPECT_THAT(run.err, HasSubstr("dashfield play --headless"));
     EXPECT_EQ(linesOf(run.err).size(), 1u);
 }
+
+#if defined(DASH_HAS_DESKTOP)
+// Where SDL has a video driver of its own (a phone's; here the offscreen one, through EGL) the window
+// opens with no X server and draws the game.
+TEST(CommandLine, WindowOpensWithoutDisplayOnAnotherVideoDriver) {
+    TempDir dir;
+    const std::filesystem::path picture = dir / "shot.png";
+    // Memory errors are still caught, not leaks: Mesa's EGL keeps blocks to the end and is unloaded
+    // before the leak check, so its stacks cannot be told from ours.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string leaks = std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0";
+    const RunResult run =
+        runDashfield({"--data-dir", (dir / "data").string(), "--screenshot", picture.string(), "--at", "0.2"},
+                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", leaks});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GT(std::filesystem::exists(picture) ? std::filesystem::file_size(picture) : 0u, 1000u);
+}
+#endif
 
 TEST(CommandLine, MalformedInputScriptIsRefusedWithItsLine) {
     TempDir dir;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,11 @@ inline RunResult runDashfield(const std::vector<std::string>& args, std::vector<
         const std::string_view text(*entry);
         if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
             text.starts_with("XDG_DATA_HOME="))
+            continue;
+        // A variable the test names itself replaces the inherited one.
+        const std::string_view name = text.substr(0, text.find('=') + 1);
+        if (std::any_of(extraEnv.begin(), extraEnv.end(),
+                        [&](const std::string& extra) { return extra.starts_with(name); }))
             continue;
         env.emplace_back(text);
     }
