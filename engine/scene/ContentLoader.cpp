@@ -17,9 +17,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Room for the most objects a scene may hold written indented (about 800 bytes an object), and far above
-// any hand-made scene; stops a stray huge file from eating memory at start.
-constexpr std::uintmax_t kLargestContentFile = 128u << 20;
+ContentFileReader contentFileReader = nullptr;
 constexpr const char* kListFile = "list.json";
 
 std::filesystem::path scenesDir(const std::filesystem::path& contentDir) {
@@ -43,7 +41,12 @@ std::string quotedName(const std::string& name) {
 
 }  // namespace
 
+void setContentFileReader(ContentFileReader reader) {
+    contentFileReader = reader;
+}
+
 bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    if (contentFileReader != nullptr) return contentFileReader(file, text, error);
     std::error_code code;
     const std::uintmax_t size = std::filesystem::file_size(file, code);
     if (code) {

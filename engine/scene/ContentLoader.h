@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,8 +13,17 @@
 
 namespace dash {
 
-/// Reads a whole content file (at most a few megabytes); on failure says why in `error`.
+/// Room for the most objects a scene may hold written indented (about 800 bytes an object), and far
+/// above any hand-made scene; stops a stray huge file from eating memory at start.
+inline constexpr std::uintmax_t kLargestContentFile = 128u << 20;
+
+/// Reads a whole content file (at most kLargestContentFile bytes); on failure says why in `error`.
 bool readContentFile(const std::filesystem::path& file, std::string& text, std::string& error);
+
+/// A way to read content files other than the file system's (a phone's package); false with `error`.
+using ContentFileReader = bool (*)(const std::filesystem::path& file, std::string& text, std::string& error);
+/// From now on readContentFile reads through `reader`; nullptr: the file system again.
+void setContentFileReader(ContentFileReader reader);
 
 /// What scenes/list.json says: the scenes in build order and the one the game opens with.
 struct SceneOrder {

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
@@ -28,6 +29,7 @@
 #include "hosts/desktop/GameWindow.h"
 #include "hosts/desktop/Gl.h"
 #include "hosts/desktop/HostInput.h"
+#include "hosts/desktop/HostMessage.h"
 #include "hosts/desktop/ImGuiLayer.h"
 #include "hosts/desktop/MixerOutput.h"
 #include "hosts/desktop/PictureCache.h"
@@ -35,6 +37,7 @@
 #include "hosts/desktop/SaveNotice.h"
 #include "hosts/desktop/SceneRenderer.h"
 #include "hosts/desktop/Screenshot.h"
+#include "hosts/desktop/SdlContentFile.h"
 #include "hosts/desktop/SdlDevices.h"
 #include "hosts/desktop/UiPainter.h"
 #include "hosts/desktop/UiText.h"
@@ -55,9 +58,10 @@ float fixedFrameSeconds() {
     char* end = nullptr;
     const float seconds = std::strtof(variable, &end);
     if (*end == '\0' && seconds > 0.f && seconds <= FrameClock::kMaxFrameSeconds) return seconds;
-    std::cerr << "dashfield: DASH_FRAME_SECONDS must be more than 0 and at most "
-              << FrameClock::kMaxFrameSeconds << " seconds, got \"" << variable
-              << "\"; frames keep their real length\n";
+    std::ostringstream message;
+    message << "DASH_FRAME_SECONDS must be more than 0 and at most " << FrameClock::kMaxFrameSeconds
+            << " seconds, got \"" << variable << "\"; frames keep their real length";
+    tell(message.str());
     return 0.f;
 }
 
@@ -91,7 +95,7 @@ public:
     int run() {
         std::string error;
         if (!window_.open(options_.width, options_.height, error)) return fail(error);
-        imgui_.emplace(window_.window(), window_.context(), fonts_);
+        imgui_.emplace(window_.window(), window_.context(), fonts_, contentDir_, typeNote_);
         if (!renderer_.init(error)) return fail(error);
         input_.open();
         // What the player does reaches a recording, when there is one, as script lines.
@@ -100,12 +104,11 @@ public:
         presence_.setInputNote(session_.hostInputNote());
         std::string note;
         if (audio_.open(note)) world_.setAudioOutput(&audio_);
-        if (!note.empty()) std::cerr << "dashfield: " << note << '\n';
+        if (!note.empty()) tell(note);
         world_.setVibrationHandler([this] {
             if (!input_.rumble()) shake_.start();
         });
-        if (!fonts_.hasTrueType())
-            std::cerr << "dashfield: no bold TTF under /usr/share/fonts; using ImGui's own type\n";
+        if (!typeNote_.empty()) tell(typeNote_);
 
         FrameClock clock;
         long frames = 0;
@@ -151,7 +154,7 @@ public:
                 world_.unscaledTime() + 1e-6 >= options_.screenshotAt) {
                 shotTaken = true;
                 if (!writeScreenshot(options_.screenshot, width, height, error)) {
-                    std::cerr << "dashfield: " << error << '\n';
+                    tell(error);
                     status = 1;
                     running = false;
                 }
@@ -166,9 +169,12 @@ public:
             if (session_.quitRequested()) running = false;
         }
         // The driver keeps the first call it refused until asked: one question covers the whole run.
-        if (const GLenum refused = glGetError(); refused != GL_NO_ERROR)
-            std::cerr << "dashfield: the OpenGL driver refused a call during the run (error 0x" << std::hex
-                      << refused << std::dec << ")\n";
+        if (const GLenum refused = glGetError(); refused != GL_NO_ERROR) {
+            std::ostringstream message;
+            message << "the OpenGL driver refused a call during the run (error 0x" << std::hex << refused
+                    << ")";
+            tell(message.str());
+        }
         if (profile_.enabled()) {
             int width = 0, height = 0;
             window_.drawableSize(width, height);
@@ -182,7 +188,7 @@ public:
 
 private:
     static int fail(const std::string& error) {
-        std::cerr << "dashfield: " << error << '\n';
+        tell(error);
         return 1;
     }
 
@@ -302,7 +308,9 @@ private:
     GameWindow window_;
     UiFonts fonts_;
     std::optional<ImGuiLayer> imgui_;
-    PictureCache pictures_{defaultContentDir()};
+    const std::filesystem::path contentDir_ = defaultContentDir();
+    std::string typeNote_;
+    PictureCache pictures_{contentDir_};
     SceneRenderer renderer_{pictures_};
     UiPainter painter_{pictures_, fonts_};
     HostInput input_;
@@ -322,19 +330,21 @@ private:
 }  // namespace
 
 int runDesktop(const DesktopOptions& options) {
+    // Scenes, pictures and type are read as a phone reads them from its package.
+    const SdlContentReading sdlContent;
     InputScript script;
     std::string error;
     if (!options.inputFile.empty()) {
         std::optional<InputScript> loaded = InputScript::load(options.inputFile, error);
         if (!loaded) {
-            std::cerr << "dashfield: " << error << '\n';
+            tell(error);
             return 2;
         }
         script = std::move(*loaded);
     }
     std::unique_ptr<Session> session = Session::open(options.session, error);
     if (!session) {
-        std::cerr << "dashfield: " << error << '\n';
+        tell(error);
         return 1;
     }
     // Scripted fingers and a phone's comings and goings take the platform's own way in, as events.
@@ -344,7 +354,7 @@ int runDesktop(const DesktopOptions& options) {
     if (!options.recordFile.empty()) {
         recorder = ScriptRecorder::open(options.recordFile, error);
         if (!recorder) {
-            std::cerr << "dashfield: " << error << '\n';
+            tell(error);
             return 1;
         }
         // Before the first frame: the store as the run finds it.
@@ -360,15 +370,15 @@ int runDesktop(const DesktopOptions& options) {
     session->finish();
     session->setRecorder(nullptr);
     if (recorder && !recorder->failure().empty()) {
-        std::cerr << "dashfield: " << recorder->failure() << '\n';
+        tell(recorder->failure());
         status = 1;
     }
     if (!session->traceFailure().empty()) {
-        std::cerr << "dashfield: " << session->traceFailure() << '\n';
+        tell(session->traceFailure());
         status = 1;
     }
     if (const std::string unsaved = session->unsavedReport(); !unsaved.empty()) {
-        std::cerr << "dashfield: " << unsaved << '\n';
+        tell(unsaved);
         if (status == 0) status = kExitUnsaved;
     }
     session.reset();

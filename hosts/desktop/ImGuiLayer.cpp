@@ -9,7 +9,8 @@
 
 namespace dash {
 
-ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context, UiFonts& fonts) {
+ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context, UiFonts& fonts,
+                       const std::filesystem::path& contentDir, std::string& typeNote) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -17,7 +18,7 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context, UiFonts& fonts
     io.LogFilename = nullptr;
     ImGui::GetStyle().AntiAliasedLines = true;
     ImGui::GetStyle().AntiAliasedFill = true;
-    fonts.load();
+    fonts.load(contentDir, typeNote);
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL3_Init(gl::kShaderVersion);
 }

@@ -2,8 +2,10 @@
 
 #include <stb/stb_image.h>
 
-#include <iostream>
+#include <string>
 
+#include "hosts/desktop/HostMessage.h"
+#include "hosts/desktop/SdlContentFile.h"
 #include "hosts/desktop/StandInPicture.h"
 
 namespace dash {
@@ -22,13 +24,17 @@ PictureCache::Picture PictureCache::load(const std::string& name) const {
     if (name.empty()) return {};
     for (const char* extension : {".png", ".jpg", ".jpeg", ""}) {
         const std::filesystem::path file = directory_ / (name + extension);
-        std::error_code ignored;
-        if (!std::filesystem::is_regular_file(file, ignored)) continue;
+        // Through SDL's file streams, as a phone reads its package: a file that is not there is the
+        // next name's turn.
+        std::string bytes, absent;
+        if (!readSdlContentFile(file, bytes, absent)) continue;
         int width = 0, height = 0, channels = 0;
-        unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+        unsigned char* pixels =
+            stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()), &width, &height, &channels, 4);
         if (pixels == nullptr) {
-            std::cerr << "dashfield: picture " << file.string() << " cannot be read ("
-                      << stbi_failure_reason() << "); drawing its colour instead\n";
+            tell("picture " + file.string() + " cannot be read (" + stbi_failure_reason() +
+                 "); drawing its colour instead");
             return {};
         }
         Picture picture{0, {width, height}};
@@ -48,8 +54,7 @@ PictureCache::Picture PictureCache::load(const std::string& name) const {
     std::error_code ignored;
     // Nor for a shape the painter draws by itself.
     if (std::filesystem::is_directory(directory_, ignored) && !isStandInShape(name))
-        std::cerr << "dashfield: no picture \"" << name << "\" under " << directory_.string()
-                  << "; drawing a stand-in\n";
+        tell("no picture \"" + name + "\" under " + directory_.string() + "; drawing a stand-in");
     return {};
 }
 

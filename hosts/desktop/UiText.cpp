@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "hosts/desktop/SdlContentFile.h"
+
 namespace dash {
 
 namespace {
@@ -12,12 +14,8 @@ constexpr float kSizes[] = {20.f, 40.f, 80.f};
 // The dark edge is this share of the type's size thick.
 constexpr float kEdge = 0.075f;
 
-const char* const kFaces[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-    "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
+// Shipped with the game: a phone has no shared fonts folder to look in.
+constexpr const char* kTypeFile = "fonts/DejaVuSans-Bold.ttf";
 
 int edgeTexels(float pixels) {
     return std::max(1, static_cast<int>(std::lround(pixels * kEdge)));
@@ -130,24 +128,29 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 
 }  // namespace
 
-void UiFonts::load() {
+void UiFonts::load(const std::filesystem::path& contentDir, std::string& note) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    std::error_code ignored;
-    for (const char* file : kFaces) {
-        if (!std::filesystem::is_regular_file(file, ignored)) continue;
+    if (readSdlContentFile(contentDir / kTypeFile, ttf_, note)) {
         for (float pixels : kSizes) {
             ImFontConfig config;
             // One texel per pixel of the face: the edge grows glyphs texel by texel.
             config.OversampleH = 1;
             config.OversampleV = 1;
             config.PixelSnapH = true;
-            Face face{pixels, atlas.AddFontFromFileTTF(file, pixels, &config), nullptr};
-            face.edge = atlas.AddFontFromFileTTF(file, pixels, &config);
+            // The bytes stay ours (every face reads the same ones).
+            config.FontDataOwnedByAtlas = false;
+            const auto add = [&] {
+                return atlas.AddFontFromMemoryTTF(ttf_.data(), static_cast<int>(ttf_.size()), pixels,
+                                                  &config);
+            };
+            Face face{pixels, add(), nullptr};
+            face.edge = add();
             if (face.font && face.edge) faces_.push_back(face);
         }
-        if (!faces_.empty()) break;
     }
     if (faces_.empty()) {
+        if (note.empty()) note = (contentDir / kTypeFile).string() + ": not a type ImGui can read";
+        note += "; using ImGui's own type";
         ImFontConfig config;
         config.SizePixels = 13.f;
         faces_.push_back({13.f, atlas.AddFontDefault(&config), nullptr});

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +20,10 @@ public:
         ImFont* edge = nullptr;
     };
 
-    /// Loads a bold TTF from /usr/share/fonts when there is one, else ImGui's own face; call once after
-    /// ImGui's context exists and before its first frame.
-    void load();
+    /// Loads the game's own bold type from `contentDir`/fonts (through SDL's file streams, as a phone reads
+    /// its package), else ImGui's own face with the reason in `note`; call once after ImGui's context
+    /// exists and before its first frame.
+    void load(const std::filesystem::path& contentDir, std::string& note);
     /// The loaded face that draws `pixels`-high text best.
     Face pick(float pixels) const;
     /// True when a TTF was found (false: ImGui's small bitmap face, scaled).
@@ -28,6 +31,8 @@ public:
 
 private:
     std::vector<Face> faces_;
+    // The type's file: ImGui reads it from here while it builds its atlas.
+    std::string ttf_;
     bool trueType_ = false;
 };
 

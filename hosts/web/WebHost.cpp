@@ -63,7 +63,9 @@ public:
 
     bool start(std::string& error) {
         if (!canvas_.open(error)) return false;
-        imgui_.emplace(canvas_.window(), canvas_.context(), fonts_);
+        std::string typeNote;
+        imgui_.emplace(canvas_.window(), canvas_.context(), fonts_, "content", typeNote);
+        if (!typeNote.empty()) std::cerr << "dashfield: " << typeNote << '\n';
         if (!renderer_.init(error)) return false;
         input_.open();
         options_.session.dataDir = PageStorage::kFolder;

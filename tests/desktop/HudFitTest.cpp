@@ -41,7 +41,10 @@ class HudFit : public test::GameSession {
 protected:
     void SetUp() override {
         ImGui::CreateContext();
-        fonts.load();
+        std::string note;
+        fonts.load(test::kContent, note);
+        // The game's own type, read from its content through SDL's file streams.
+        ASSERT_TRUE(fonts.hasTrueType()) << note;
     }
     void TearDown() override { ImGui::DestroyContext(); }
 
