@@ -6,6 +6,8 @@ namespace dash {
 
 namespace {
 
+PlatformDataDir platformDataDir = nullptr;
+
 std::filesystem::path fromEnv(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::filesystem::path() : std::filesystem::path(value);
@@ -18,7 +20,13 @@ std::filesystem::path defaultDataDir() {
     // player's data with the working directory.
     if (auto xdg = fromEnv("XDG_DATA_HOME"); xdg.is_absolute()) return xdg / "dashfield";
     if (auto home = fromEnv("HOME"); !home.empty()) return home / ".local" / "share" / "dashfield";
+    if (platformDataDir != nullptr)
+        if (auto platform = platformDataDir(); !platform.empty()) return platform;
     return std::filesystem::path(".") / ".dashfield";
+}
+
+void setPlatformDataDir(PlatformDataDir platformDir) {
+    platformDataDir = platformDir;
 }
 
 std::filesystem::path settingsFile(const std::filesystem::path& dataDir) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/store/DataDir.h"
 
@@ -42,6 +43,24 @@ TEST_P(DataDirTest, FollowsTheEnvironment) {
     set("XDG_DATA_HOME", GetParam().xdgDataHome);
     set("HOME", GetParam().home);
     EXPECT_EQ(defaultDataDir(), std::filesystem::path(GetParam().expected));
+}
+
+// A platform without XDG (a phone) names its own folder; it is asked only where XDG's are absent.
+TEST_P(DataDirTest, ThePlatformsFolderServesWhereXdgsAreAbsent) {
+    set("XDG_DATA_HOME", GetParam().xdgDataHome);
+    set("HOME", GetParam().home);
+    static bool asked = false;
+    asked = false;
+    setPlatformDataDir([] {
+        asked = true;
+        return std::filesystem::path("/data/app/files");
+    });
+    const std::filesystem::path found = defaultDataDir();
+    setPlatformDataDir(nullptr);
+    const bool noXdg = std::string_view(GetParam().expected) == "./.dashfield";
+    EXPECT_EQ(found,
+              noXdg ? std::filesystem::path("/data/app/files") : std::filesystem::path(GetParam().expected));
+    EXPECT_EQ(asked, noXdg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
