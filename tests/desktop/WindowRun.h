@@ -65,12 +65,15 @@ inline RunResult runInWindowOnce(const std::vector<std::string>& args, int secon
 /// at most `seconds` long.
 inline RunResult runInWindow(const std::vector<std::string>& args, int seconds = 120,
                              const std::string& actions = {}) {
-    // Two xvfb-run -a starting at once may pick the same display, and one server then fails to start:
-    // that is the machine's business, not the game's, so such a run is tried again.
+    // Two xvfb-run -a starting at once may pick the same display, and one server then fails to start;
+    // xvfb-run may fail to remove its own scratch folder (it then exits 5 whatever the game did): that
+    // is the machine's business, not the game's, so such a run is tried again.
     RunResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
         result = runInWindowOnce(args, seconds, actions);
-        if (result.err.find("Xvfb failed to start") == std::string::npos) break;
+        if (result.err.find("Xvfb failed to start") == std::string::npos &&
+            result.err.find("problem while cleaning up temporary directory") == std::string::npos)
+            break;
     }
     return result;
 }
