@@ -11,6 +11,8 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
 #include "engine/look/Camera.h"
+#include "engine/look/TrackPaint.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/ui/Button.h"
@@ -270,6 +272,28 @@ TEST_F(RunnerGame, FallingOffTheTrackEndsTheRunWithoutCounting) {
     EXPECT_NEAR(world().time() - fellAt, 2.0, 3 * kDt);
     EXPECT_EQ(stored("CountForAd"), -1);
     EXPECT_EQ(count("ad.request"), 0);
+}
+
+TEST_F(RunnerGame, TheRoadsEdgesAreRaisedKerbsOnTheTrackThatStopNothing) {
+    open();
+    run(1.0);
+    const Object& ground = *named("Ground");
+    const glm::vec3 road = ground.transform().position(), roadSize = ground.transform().lossyScale();
+    const float roadTop = road.y + roadSize.y * 0.5f;
+    for (const float side : {-1.f, 1.f}) {
+        SCOPED_TRACE(side);
+        const Object& kerb = *named(side < 0.f ? "EdgeLeft" : "EdgeRight");
+        // Carried by the track, so it stays along the road wherever the track is moved on to.
+        EXPECT_EQ(kerb.parent(), &ground);
+        const glm::vec3 at = kerb.transform().position(), size = kerb.transform().lossyScale();
+        EXPECT_NEAR(at.x * side + size.x * 0.5f, roadSize.x * 0.5f, 1e-3f) << "flush with the road's side";
+        EXPECT_GE(size.x, 0.4f) << "wide enough to see from the camera";
+        EXPECT_NEAR(at.y - size.y * 0.5f, roadTop, 1e-3f);
+        EXPECT_GE(size.y, 0.1f) << "raised above the road";
+        EXPECT_NEAR(size.z, roadSize.z, 1e-2f) << "along the whole track";
+        EXPECT_NE(kerb.get<TrackPaint>(), nullptr) << "striped";
+        EXPECT_EQ(kerb.get<BoxCollider>(), nullptr) << "decoration: the road's edge stays a fall";
+    }
 }
 
 struct RewardCase {
