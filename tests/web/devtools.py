@@ -58,6 +58,8 @@ class Browser:
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--disable-quic", "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
             "--window-size=%d,%d" % (width, height),
+            # A container's /dev/shm is often too small for the renderer's shared memory.
+            "--disable-dev-shm-usage",
         ] + list(extra_flags) + ["about:blank"]
         # Chromium will not start as root with its sandbox; a player's browser keeps it.
         if hasattr(os, "geteuid") and os.geteuid() == 0:
