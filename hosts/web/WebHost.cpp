@@ -209,7 +209,9 @@ private:
         return EM_FALSE;
     }
     static EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* event, void* self) {
-        if (event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)
+        // This Emscripten's page code never fills in supportedFields, so it holds whatever the heap had
+        // there; a reading the browser lacks arrives as NaN instead, and that is what tells.
+        if (std::isfinite(event->accelerationIncludingGravityX))
             static_cast<WebGame*>(self)->deviceTilted(
                 static_cast<float>(event->accelerationIncludingGravityX));
         return EM_FALSE;
