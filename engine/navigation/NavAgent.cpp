@@ -1,7 +1,12 @@
 #include "engine/navigation/NavAgent.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/navigation/Navigation.h"
 
 namespace dash {
@@ -44,6 +49,21 @@ void NavAgent::onDetached() {
 
 void NavAgent::onLiveChanged(bool live) {
     if (navigation_) navigation_->agentLiveChanged(*this, live);
+}
+
+void NavAgent::turnToward(glm::vec2 heading, float gameDeltaSeconds) {
+    // Below this speed a walk's direction is noise, not a way to face.
+    constexpr float kTurningSpeed = 0.1f;
+    if (turnSpeed <= 0.f || glm::length(heading) < kTurningSpeed) return;
+    Transform& transform = object().transform();
+    // Forward is +z and x is right: a heading's yaw about +y is atan2(x, z).
+    const float wanted = std::atan2(heading.x, heading.y);
+    const glm::vec3 forward = transform.forward();
+    const float current = std::atan2(forward.x, forward.z);
+    float turn = std::remainder(wanted - current, 2.f * glm::pi<float>());
+    const float most = glm::radians(turnSpeed) * gameDeltaSeconds;
+    turn = std::clamp(turn, -most, most);
+    transform.setRotation(glm::angleAxis(current + turn, glm::vec3(0.f, 1.f, 0.f)));
 }
 
 }  // namespace dash

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Registration.h"
@@ -64,6 +65,10 @@ protected:
 
 private:
     friend class Navigation;
+
+    /// Turns its object toward `heading` (the walk's x and z), at most turnSpeed degrees a second of game
+    /// time; a walk too slow to have a heading keeps the facing it has.
+    void turnToward(glm::vec2 heading, float gameDeltaSeconds);
 
     glm::vec3 destination_{0.f};
     bool hasDestination_ = false;

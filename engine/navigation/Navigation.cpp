@@ -33,7 +33,6 @@ constexpr float kSnapUpDown = 3.f;
 constexpr float kMaxStepSeconds = static_cast<float>(World::kMaxStepsPerFrame * World::kFixedStep);
 // An agent that stopped short of its destination walks on once the destination is this much further.
 constexpr float kStoppingSlack = 0.25f;
-constexpr float kTurningSpeed = 0.1f;
 
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -362,16 +361,7 @@ void Navigation::placeObjects(float gameDeltaSeconds) {
         Transform& transform = agent->object().transform();
         transform.setPosition(vec(crowdAgent->npos) + glm::vec3(0.f, agent->baseOffset - detour_->lift, 0.f));
         agent->placed_ = transform.position();
-        const glm::vec2 heading(agent->velocity_.x, agent->velocity_.z);
-        if (agent->turnSpeed <= 0.f || glm::length(heading) < kTurningSpeed) continue;
-        // Forward is +z and x is right: a heading's yaw about +y is atan2(x, z).
-        const float wanted = std::atan2(heading.x, heading.y);
-        const glm::vec3 forward = transform.forward();
-        const float current = std::atan2(forward.x, forward.z);
-        float turn = std::remainder(wanted - current, 2.f * glm::pi<float>());
-        const float most = glm::radians(agent->turnSpeed) * gameDeltaSeconds;
-        turn = std::clamp(turn, -most, most);
-        transform.setRotation(glm::angleAxis(current + turn, glm::vec3(0.f, 1.f, 0.f)));
+        agent->turnToward({agent->velocity_.x, agent->velocity_.z}, gameDeltaSeconds);
     }
 }
 

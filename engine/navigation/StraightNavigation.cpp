@@ -21,7 +21,6 @@ namespace {
 // As the crowd's: a long hitch slows agents down rather than letting them jump.
 constexpr float kMaxStepSeconds = static_cast<float>(World::kMaxStepsPerFrame * World::kFixedStep);
 constexpr float kStoppingSlack = 0.25f;
-constexpr float kTurningSpeed = 0.1f;
 
 glm::vec2 flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -156,14 +155,7 @@ void Navigation::placeObjects(float gameDeltaSeconds) {
         Transform& transform = agent->object().transform();
         transform.setPosition(agent->placed_ + agent->velocity_ * step);
         agent->placed_ = transform.position();
-        if (agent->turnSpeed <= 0.f || glm::length(velocity) < kTurningSpeed) continue;
-        const float heading = std::atan2(velocity.x, velocity.y);
-        const glm::vec3 forward = transform.forward();
-        const float current = std::atan2(forward.x, forward.z);
-        float turn = std::remainder(heading - current, 2.f * glm::pi<float>());
-        const float turnMost = glm::radians(agent->turnSpeed) * gameDeltaSeconds;
-        turn = std::clamp(turn, -turnMost, turnMost);
-        transform.setRotation(glm::angleAxis(current + turn, glm::vec3(0.f, 1.f, 0.f)));
+        agent->turnToward(velocity, gameDeltaSeconds);
     }
 }
 
