@@ -77,6 +77,7 @@ protected:
 
 private:
     friend class World;
+    friend class ObjectLifecycle;
 
     bool created_ = false;
     bool started_ = false;

@@ -47,6 +47,7 @@ protected:
 private:
     friend class Object;
     friend class World;
+    friend class ObjectLifecycle;
 
     Object* owner_ = nullptr;
     const ComponentClass* class_ = nullptr;

@@ -84,6 +84,15 @@ const ComponentClass& Object::classOf(const std::type_info& type) {
     return *found;
 }
 
+namespace detail {
+void forEachInTree(Object& root, const std::function<void(Object&)>& visit) {
+    visit(root);
+    const std::vector<Object*> children = root.children();
+    for (Object* child : children)
+        forEachInTree(*child, visit);
+}
+}  // namespace detail
+
 // ---------------------------------------------------------------- handles
 
 Object* ObjectRef::get() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,7 @@ public:
 private:
     friend class World;
     friend class ObjectPool;
+    friend class ObjectLifecycle;
 
     template <class T>
     static const ComponentClass& classOf();
@@ -124,6 +126,12 @@ private:
     ObjectRef self_;
     std::size_t orderAt_ = 0;  // where the pool's creation order holds it
 };
+
+namespace detail {
+/// Visits `root` and everything under it, parents first; children are walked from a snapshot, since a
+/// hook may create objects while they are visited.
+void forEachInTree(Object& root, const std::function<void(Object&)>& visit);
+}  // namespace detail
 
 template <class T>
 const ComponentClass& Object::classOf() {

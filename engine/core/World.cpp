@@ -23,14 +23,6 @@ template <class T>
 void eraseValue(std::vector<T*>& list, const T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
-
-void forEachInTree(Object& root, const std::function<void(Object&)>& visit) {
-    visit(root);
-    // Children can change while visiting (a hook may create objects); walk a snapshot.
-    const std::vector<Object*> children = root.children();
-    for (Object* child : children)
-        forEachInTree(*child, visit);
-}
 }  // namespace
 
 World::World() : pool_(*this), input_(std::make_unique<Input>()) {}
@@ -43,15 +35,7 @@ World::~World() {
     std::vector<Object*> everything;
     for (Object* object : pool_.order())
         if (object) everything.push_back(object);
-    for (Object* object : everything)
-        for (const auto& component : object->components_)
-            if (Behaviour* behaviour = behaviourOf(*component); behaviour && behaviour->created_)
-                behaviour->onDestroy();
-    for (Object* object : everything) {
-        if (object->destroyed_) continue;
-        for (const auto& component : object->components_)
-            component->onDetached();
-    }
+    lifecycle_.worldEnding(everything);
     pool_.clear();
 }
 
@@ -83,17 +67,13 @@ void World::persist(Object& object) {
     Object* root = &object;
     while (root->parent())
         root = root->parent();
-    forEachInTree(*root, [](Object& each) { each.persistent_ = true; });
+    detail::forEachInTree(*root, [](Object& each) { each.persistent_ = true; });
 }
 
 void World::componentAdded(Object& object, Component& component) {
     component.owner_ = &object;
     component.id_ = nextComponentId_++;
-    if (component.class_) byClass_[component.class_].push_back(&component);
-    if (Behaviour* behaviour = behaviourOf(component)) {
-        behaviours_.push_back(behaviour);
-        if (component.class_ && component.class_->takesFixedSteps) fixedStepBehaviours_.push_back(behaviour);
-    }
+    lifecycle_.joined(component);
     if (building_ > 0) return;
     component.onAttached();
     refreshLive(object);
@@ -189,9 +169,10 @@ Object& World::copy(const Object& original, Object* parent) {
     --building_;
     if (insideBuild) return root;
     builtObjects_.resize(firstBuilt);
+    std::vector<Object*> copied;
     for (const auto& [from, to] : map)
-        for (const auto& component : to->components_)
-            component->onAttached();
+        copied.push_back(to);
+    ObjectLifecycle::attach(copied);
     refreshLive(root);
     return root;
 }
@@ -199,109 +180,36 @@ Object& World::copy(const Object& original, Object* parent) {
 void World::destroy(Object& object) {
     DASH_ASSERT(object.world_ == this, "destroy of another world's object: call destroy on object.world()");
     if (object.destroyed_) return;
-    markDestroyed(object);
+    ObjectLifecycle::markDestroyed(object);
     pendingDestroy_.push_back(&object);
-}
-
-void World::markDestroyed(Object& object) {
-    forEachInTree(object, [](Object& each) {
-        if (each.destroyed_) return;
-        each.destroyed_ = true;
-        // Engine systems (physics) let go at once, so the object sends nothing more.
-        for (const auto& component : each.components_)
-            component->onDetached();
-    });
-}
-
-Behaviour* World::behaviourOf(Component& component) {
-    // The registry knows which classes are behaviours: no cast to ask each component.
-    if (component.class_)
-        return component.class_->isBehaviour ? static_cast<Behaviour*>(&component) : nullptr;
-    return dynamic_cast<Behaviour*>(&component);
 }
 
 // The pool frees the batch in time linear in it; the world's component and hook lists, which the frame
 // walks whole anyway, are compacted once for the whole batch.
 void World::free(const std::vector<Object*>& roots) {
-    for (Object* root : roots)
-        forEachInTree(*root, [](Object& each) {
-            for (const auto& component : each.components_) {
-                Behaviour* behaviour = behaviourOf(*component);
-                if (!behaviour) continue;
-                if (behaviour->live_) {
-                    behaviour->live_ = false;
-                    behaviour->onDisable();
-                }
-                if (behaviour->created_) behaviour->onDestroy();
-            }
-        });
+    ObjectLifecycle::leaving(roots);
     std::vector<Object*> tree;
     for (Object* root : roots) {
         if (root->parent_) eraseValue(root->parent_->children_, root);
         root->parent_ = nullptr;
-        forEachInTree(*root, [&tree](Object& each) {
+        detail::forEachInTree(*root, [&tree](Object& each) {
             each.freeing_ = true;
             tree.push_back(&each);
         });
     }
-    std::unordered_set<const ComponentClass*> classes;
-    for (const Object* each : tree)
-        for (const auto& component : each->components_)
-            classes.insert(component->class_);
-    for (const ComponentClass* componentClass : classes)
-        if (const auto found = byClass_.find(componentClass); found != byClass_.end())
-            std::erase_if(found->second, [](const Component* c) { return c->owner_->freeing_; });
+    lifecycle_.forget(tree);
     const auto freeing = [](const Object* object) { return object->freeing_; };
-    const auto ownerFreeing = [](const Behaviour* behaviour) { return behaviour->owner_->freeing_; };
     std::erase_if(builtObjects_, freeing);
     std::erase_if(pendingDestroy_, freeing);
-    std::erase_if(behaviours_, ownerFreeing);
-    std::erase_if(fixedStepBehaviours_, ownerFreeing);
-    std::erase_if(pendingStarts_, ownerFreeing);
     pool_.free(tree);
 }
 
-// ---------------------------------------------------------------- liveness and hooks
+// ---------------------------------------------------------------- liveness
 
+// Objects being built (a scene, a copy) come alive together once the build is done.
 void World::refreshLive(Object& root) {
     if (building_ > 0) return;
-    forEachInTree(root, [this](Object& object) {
-        // Index loops: a hook may add components to this very object. The object's creation hooks
-        // all run before any of its parts comes alive, and a creation hook may destroy or hide it
-        // (a copy that removes itself at creation), so liveness is read again after them.
-        for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
-            Behaviour* behaviour = behaviourOf(*object.components_[i]);
-            if (behaviour && !behaviour->created_ && object.activeInHierarchy()) {
-                behaviour->created_ = true;
-                behaviour->onCreate();
-            }
-        }
-        for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
-            const bool objectLive = object.activeInHierarchy();
-            Component& component = *object.components_[i];
-            Behaviour* behaviour = behaviourOf(component);
-            if (!behaviour) {
-                component.onLiveChanged(objectLive && component.enabled_);
-                continue;
-            }
-            if (objectLive && !behaviour->created_) {  // added by another's hook just now
-                behaviour->created_ = true;
-                behaviour->onCreate();
-            }
-            const bool live = objectLive && behaviour->enabled_ && !object.destroyed_;
-            if (live && !behaviour->live_) {
-                behaviour->live_ = true;
-                behaviour->onEnable();
-                if (!behaviour->started_ && !behaviour->startQueued_) {
-                    behaviour->startQueued_ = true;
-                    pendingStarts_.push_back(behaviour);
-                }
-            } else if (!live && behaviour->live_) {
-                behaviour->live_ = false;
-                behaviour->onDisable();
-            }
-        }
-    });
+    lifecycle_.refresh(root);
 }
 
 void World::activationChanged(Object& object) {
@@ -322,14 +230,14 @@ void World::runFrame(float realDeltaSeconds) {
     time_ += static_cast<double>(deltaTime_);
 
     applyPendingSceneLoad();  // asked for last frame; every creation hook runs before any start-up
-    runPendingStarts();       // behaviours created or added since the last frame start now
+    lifecycle_.runStarts();   // behaviours created or added since the last frame start now
     runSystems(SystemPhase::Physics, SystemPhase::Physics);  // what physics does once a frame
     runFixedSteps();  // each step: physics, then the step's contacts, then fixed-step hooks
     runSystems(SystemPhase::Navigation, SystemPhase::Host);  // after this frame's bodies
     runInputStep();   // the one moment the host's input reaches the game
-    runFrameHooks();  // walks a snapshot: objects made now wait for the next frame
+    lifecycle_.runFrameHooks();  // walks a snapshot: objects made now wait for the next frame
     scheduler_.runDue(time_, frame_);
-    runLateFrameHooks();
+    lifecycle_.runLateFrameHooks();
     destroyPendingObjects();  // last, so that nothing sees a half-destroyed object
     input_->endFrame();       // a key is down for one frame
 }
@@ -394,18 +302,6 @@ void World::post(std::function<void()> action) {
     posted_.push_back(std::move(action));
 }
 
-void World::runPendingStarts() {
-    std::vector<Behaviour*> starting;
-    starting.swap(pendingStarts_);
-    for (Behaviour* behaviour : starting) {
-        behaviour->startQueued_ = false;
-        if (behaviour->started_ || behaviour->object().destroyed_) continue;
-        if (!behaviour->live_) continue;  // queued again when it becomes live
-        behaviour->started_ = true;
-        behaviour->onStart();
-    }
-}
-
 // Index loops: a system may join while systems run (the first collider made by a contact handler
 // brings physics along), which would move the vector.
 void World::runSystems(SystemPhase first, SystemPhase last) {
@@ -429,7 +325,7 @@ void World::runFixedSteps() {
             for (std::size_t i = 0; i < phase.size(); ++i)
                 phase[i]->fixedStep(*this);
         deliverContacts();  // before the next step: what a handler destroys is gone from it
-        runFixedStepHooks();
+        lifecycle_.runFixedStepHooks();
     }
     if (fixedStepDue_ >= kFixedStep) fixedStepDue_ = std::fmod(fixedStepDue_, kFixedStep);
 }
@@ -462,21 +358,12 @@ void World::deliver(Object& object, const Contact& contact, bool trigger) {
     // Switched-off behaviours hear contacts too; ones added by a handler wait for the next contact.
     const std::size_t count = object.components_.size();
     for (std::size_t i = 0; i < count && object.alive(); ++i) {
-        Behaviour* behaviour = behaviourOf(*object.components_[i]);
+        Behaviour* behaviour = ObjectLifecycle::behaviourOf(*object.components_[i]);
         if (!behaviour) continue;
         if (trigger)
             behaviour->onTriggerEntry(contact);
         else
             behaviour->onCollisionEntry(contact);
-    }
-}
-
-void World::runFixedStepHooks() {
-    const std::size_t count = fixedStepBehaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = fixedStepBehaviours_[i];
-        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
-            behaviour->onFixedStep();
     }
 }
 
@@ -491,25 +378,6 @@ void World::runPosted() {
     actions.swap(posted_);
     for (auto& action : actions)
         action();
-}
-
-// Behaviours made during the hooks join the end of the list and wait for the next frame; none
-// leaves the list before step 7, so an index loop over the first `count` is a snapshot.
-void World::runFrameHooks() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) behaviour->onFrame();
-    }
-}
-
-void World::runLateFrameHooks() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
-            behaviour->onLateFrame();
-    }
 }
 
 void World::destroyPendingObjects() {
@@ -578,7 +446,7 @@ void World::applyPendingSceneLoad() {
     for (Object* object : pool_.order())
         if (object && !object->parent_ && !object->persistent_) leaving.push_back(object);
     for (Object* object : leaving)
-        markDestroyed(*object);
+        ObjectLifecycle::markDestroyed(*object);
     free(leaving);  // drops what of it waited in pendingDestroy_ too
     scheduler_.dropDead();
 
@@ -594,9 +462,7 @@ void World::applyPendingSceneLoad() {
     std::vector<Object*> built;
     built.swap(builtObjects_);
     --building_;
-    for (Object* object : built)
-        for (const auto& component : object->components_)
-            component->onAttached();
+    ObjectLifecycle::attach(built);
     for (Object* object : built)
         if (!object->parent_ && !object->destroyed_) refreshLive(*object);
     for (const auto& phase : systems_)
@@ -644,9 +510,9 @@ bool World::firstDeadUse(const ObjectRef& target, ComponentId component) {
 }
 
 Component* World::firstActiveOf(const ComponentClass& componentClass) const {
-    const auto found = byClass_.find(&componentClass);
-    if (found == byClass_.end()) return nullptr;
-    for (Component* component : found->second)
+    const std::vector<Component*>* components = lifecycle_.ofClass(componentClass);
+    if (!components) return nullptr;
+    for (Component* component : *components)
         if (component->owner_->alive() && component->owner_->activeInHierarchy()) return component;
     return nullptr;
 }

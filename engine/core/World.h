@@ -8,13 +8,13 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/ComponentClass.h"
 #include "engine/core/ContactEvent.h"
 #include "engine/core/LiveObjects.h"
+#include "engine/core/ObjectLifecycle.h"
 #include "engine/core/ObjectPool.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
@@ -235,33 +235,24 @@ private:
     void remapReferences(Component& component, const std::vector<std::pair<const Object*, Object*>>& map,
                          const std::vector<std::pair<ComponentId, ComponentId>>& componentMap);
     void refreshLive(Object& object);
-    void markDestroyed(Object& object);
     void free(const std::vector<Object*>& roots);
-    static Behaviour* behaviourOf(Component& component);
     Component* firstActiveOf(const ComponentClass& componentClass) const;
     Component* firstActiveMatching(const std::function<bool(Component&)>& matches) const;
 
     void applyPendingSceneLoad();
-    void runPendingStarts();
     void runSystems(SystemPhase first, SystemPhase last);
     void runFixedSteps();
     void deliverContacts();
     void deliver(Object& object, const Contact& contact, bool trigger);
     bool colliderLive(const Object& object, ComponentId collider) const;
-    void runFixedStepHooks();
     void runInputStep();
     void runPosted();
     bool runSuspended();
-    void runFrameHooks();
-    void runLateFrameHooks();
     void destroyPendingObjects();
 
     ObjectPool pool_;
-    std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> fixedStepBehaviours_;
+    ObjectLifecycle lifecycle_;
     std::vector<ContactEvent> contactEvents_;
-    std::unordered_map<const ComponentClass*, std::vector<Component*>> byClass_;
-    std::vector<Behaviour*> pendingStarts_;
     std::vector<Object*> pendingDestroy_;
     std::vector<std::function<void()>> posted_;
     std::array<std::vector<std::unique_ptr<WorldSystem>>, kSystemPhases> systems_;
