@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "bench/BotTenMinutes.h"
+#include "engine/scene/Scenes.h"
 #include "game/runner/Bot.h"
 #include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
@@ -38,7 +39,7 @@ void BM_ArenaReload(benchmark::State& state) {
     auto bot = makeBot(session->world(), 7);
     for (auto _ : state) {
         play(*session, *bot);
-        session->world().loadScene("Arena");
+        loadScene(session->world(), "Arena");
         const auto before = std::chrono::steady_clock::now();
         session->frame(kFrame);
         state.SetIterationTime(
@@ -59,10 +60,10 @@ void BM_ArenaEnter(benchmark::State& state) {
     auto bot = makeBot(session->world(), 7);
     for (auto _ : state) {
         play(*session, *bot);
-        session->world().loadScene("MainMenu");
+        loadScene(session->world(), "MainMenu");
         for (int i = 0; i < 30; ++i)
             session->frame(kFrame);
-        session->world().loadScene("Arena");
+        loadScene(session->world(), "Arena");
         const auto before = std::chrono::steady_clock::now();
         session->frame(kFrame);
         state.SetIterationTime(

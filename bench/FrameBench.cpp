@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 
 namespace dash {
 namespace {
@@ -54,8 +55,8 @@ std::shared_ptr<SceneList> fieldScenes() {
 // player feels.
 void BM_FrameOf1000Objects(benchmark::State& state) {
     World world;
-    world.setScenes(fieldScenes());
-    world.loadScene(0);
+    setScenes(world, fieldScenes());
+    loadScene(world, 0);
     world.runFrame(1.f / 60.f);  // load
     world.runFrame(1.f / 60.f);  // start-ups have run: every walker has its call and routine
     std::vector<double> micros;
@@ -84,11 +85,11 @@ void timeSwitch(benchmark::State& state, const char* from, const char* to) {
     auto scenes = fieldScenes();
     scenes->add("Empty", [](World&) {});
     World world;
-    world.setScenes(scenes);
+    setScenes(world, scenes);
     for (auto _ : state) {
-        world.loadScene(from);
+        loadScene(world, from);
         world.runFrame(1.f / 60.f);
-        world.loadScene(to);
+        loadScene(world, to);
         const auto before = std::chrono::steady_clock::now();
         world.runFrame(1.f / 60.f);
         state.SetIterationTime(
@@ -126,12 +127,12 @@ void BM_UnloadObjects(benchmark::State& state) {
     });
     scenes->add("Empty", [](World&) {});
     World world;
-    world.setScenes(scenes);
+    setScenes(world, scenes);
     for (auto _ : state) {
-        world.loadScene("Crowd");
+        loadScene(world, "Crowd");
         world.runFrame(1.f / 60.f);
         world.runFrame(1.f / 60.f);
-        world.loadScene("Empty");
+        loadScene(world, "Empty");
         const auto before = std::chrono::steady_clock::now();
         world.runFrame(1.f / 60.f);
         state.SetIterationTime(

@@ -6,6 +6,7 @@
 
 #include "bench/BotTenMinutes.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "game/common/SavedKeys.h"
 #include "game/shop/SkinCatalogue.h"
@@ -38,7 +39,7 @@ void BM_ShopPurchaseFrame(benchmark::State& state) {
         state.PauseTiming();
         session->store().reset();
         saved::kCoins.write(session->store(), 1000000);
-        session->world().loadScene("Shop");
+        loadScene(session->world(), "Shop");
         for (int i = 0; i < 3; ++i)
             session->frame(kFrame);
         Button* button = buttonNamed(session->world(), skins::skin(skin).button);

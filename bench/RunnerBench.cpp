@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "bench/BotTenMinutes.h"
+#include "engine/scene/Scenes.h"
 #include "game/runner/Bot.h"
 #include "hosts/common/Session.h"
 #include "tests/support/TempDir.h"
@@ -36,7 +37,7 @@ void BM_RunnerReload(benchmark::State& state) {
             session->frame(kFrame);
         }
         objectsAtReload += session->world().objects().size();
-        session->world().loadScene("Runner");
+        loadScene(session->world(), "Runner");
         const auto before = std::chrono::steady_clock::now();
         session->frame(kFrame);
         state.SetIterationTime(

@@ -15,6 +15,7 @@
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/SettingsStore.h"
 
 namespace dash {
@@ -127,8 +128,8 @@ std::optional<SceneDescription> readAndParse(const std::filesystem::path& file, 
 void load(World& world, const SceneDescription& scene) {
     auto list = std::make_shared<SceneList>();
     list->add(scene.name, [&scene](World& into) { buildScene(scene, into); });
-    world.setScenes(list);
-    world.loadScene(0);
+    setScenes(world, list);
+    loadScene(world, 0);
     world.runFrame(0.f);
 }
 
@@ -177,16 +178,16 @@ void BM_LoadAndUnloadObjects(benchmark::State& state) {
     MemoryStore store;
     World world;
     world.setStore(&store);
-    world.setScenes(list);
+    setScenes(world, list);
     using Clock = std::chrono::steady_clock;
     Clock::duration loading{};
     Clock::duration unloading{};
     for (auto _ : state) {
-        world.loadScene(0);
+        loadScene(world, 0);
         const auto start = Clock::now();
         world.runFrame(0.f);
         const auto loaded = Clock::now();
-        world.loadScene("Empty");
+        loadScene(world, "Empty");
         world.runFrame(0.f);
         const auto unloaded = Clock::now();
         loading += loaded - start;

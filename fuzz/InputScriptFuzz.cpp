@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "hosts/common/InputScript.h"
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         into.create("PlayButton").add<dash::Button>();
         into.create("Stick").add<dash::Joystick>();
     });
-    world.setScenes(scenes);
-    world.loadScene(0);
+    dash::setScenes(world, scenes);
+    dash::loadScene(world, 0);
     world.runFrame(0.1f);
     // Every line at once: the times are the parser's business, what the lines do is the world's.
     script->applyDue(world, std::numeric_limits<double>::infinity());

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ void build(const dash::SceneDescription& scene) {
     dash::World world;
     auto list = std::make_shared<dash::SceneList>();
     list->add(scene.name, [&scene](dash::World& into) { dash::buildScene(scene, into); });
-    world.setScenes(list);
-    world.loadScene(0);
+    dash::setScenes(world, list);
+    dash::loadScene(world, 0);
     world.runFrame(0.f);
 }
 

@@ -9,8 +9,6 @@
 #include "engine/core/ComponentClass.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
-#include "engine/input/Input.h"
-#include "engine/scene/SceneList.h"
 
 namespace dash {
 
@@ -25,7 +23,7 @@ void eraseValue(std::vector<T*>& list, const T* value) {
 }
 }  // namespace
 
-World::World() : pool_(*this), input_(std::make_unique<Input>()) {}
+World::World() : pool_(*this) {}
 
 World::~World() {
     // Routines refer to behaviours: end them before any object goes.
@@ -234,12 +232,14 @@ void World::runFrame(float realDeltaSeconds) {
     runSystems(SystemPhase::Physics, SystemPhase::Physics);  // what physics does once a frame
     runFixedSteps();  // each step: physics, then the step's contacts, then fixed-step hooks
     runSystems(SystemPhase::Navigation, SystemPhase::Host);  // after this frame's bodies
-    runInputStep();   // the one moment the host's input reaches the game
+    runInputStep();              // the one moment the host's input reaches the game
     lifecycle_.runFrameHooks();  // walks a snapshot: objects made now wait for the next frame
     scheduler_.runDue(time_, frame_);
     lifecycle_.runLateFrameHooks();
     destroyPendingObjects();  // last, so that nothing sees a half-destroyed object
-    input_->endFrame();       // a key is down for one frame
+    for (auto& phase : systems_)
+        for (std::size_t i = 0; i < phase.size(); ++i)
+            phase[i]->frameEnded(*this);  // a key is down for one frame
 }
 
 // While a system or a reason holds the game, only the holding systems run, on real time (their own
@@ -271,7 +271,9 @@ bool World::runSuspended() {
         runInputStep();
     } else {
         posted_.clear();
-        input_->dropPending();
+        for (auto& phase : systems_)
+            for (std::size_t i = 0; i < phase.size(); ++i)
+                phase[i]->inputDropped(*this);
     }
     // What its callbacks (or the host) destroyed goes now, as at the end of any frame.
     destroyPendingObjects();
@@ -368,8 +370,7 @@ void World::deliver(Object& object, const Contact& contact, bool trigger) {
 }
 
 void World::runInputStep() {
-    input_->beginFrame();
-    runSystems(SystemPhase::Input, SystemPhase::Input);
+    runSystems(SystemPhase::InputArrives, SystemPhase::Input);
     runPosted();
 }
 
@@ -410,37 +411,14 @@ void World::setTimeScale(float scale) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::setScenes(std::shared_ptr<const SceneList> scenes) {
-    scenes_ = std::move(scenes);
-}
-
-const SceneList& World::scenes() const {
-    static const SceneList kNone;
-    return scenes_ ? *scenes_ : kNone;
-}
-
-void World::loadScene(std::string_view name) {
-    const int index = scenes().indexOf(name);
-    if (index < 0) {
-        log("cannot load scene \"" + std::string(name) + "\": it is not in the scene list");
-        return;
-    }
-    pendingScene_ = index;
-}
-
-void World::loadScene(int buildIndex) {
-    if (!scenes().contains(buildIndex)) {
-        log("cannot load scene " + numberText(static_cast<long long>(buildIndex)) + ": the scene list has " +
-            numberText(static_cast<long long>(scenes().size())) + " scenes");
-        return;
-    }
-    pendingScene_ = buildIndex;
+void World::loadScene(SceneLoad scene) {
+    pendingScene_ = std::move(scene);
 }
 
 void World::applyPendingSceneLoad() {
-    if (pendingScene_ < 0) return;
-    const int index = pendingScene_;
-    pendingScene_ = -1;
+    if (!pendingScene_) return;
+    const SceneLoad scene = std::move(*pendingScene_);
+    pendingScene_.reset();
 
     std::vector<Object*> leaving;
     for (Object* object : pool_.order())
@@ -450,15 +428,14 @@ void World::applyPendingSceneLoad() {
     free(leaving);  // drops what of it waited in pendingDestroy_ too
     scheduler_.dropDead();
 
-    const SceneList::Entry& entry = scenes().at(index);
     reportedDead_.clear();
-    sceneName_ = entry.name;
-    sceneIndex_ = index;
-    emit("scene.load", {{"name", entry.name}, {"index", static_cast<std::int64_t>(index)}});
+    sceneName_ = scene.name;
+    sceneIndex_ = scene.index;
+    emit("scene.load", {{"name", scene.name}, {"index", static_cast<std::int64_t>(scene.index)}});
 
     ++building_;
     builtObjects_.clear();
-    entry.build(*this);
+    scene.build(*this);
     std::vector<Object*> built;
     built.swap(builtObjects_);
     --building_;

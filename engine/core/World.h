@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,8 +20,10 @@
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Trace.h"
+#include "engine/core/WorldSystem.h"
 
 namespace dash {
 
@@ -29,46 +32,12 @@ class Component;
 struct Contact;
 class Object;
 class SettingsStore;
-class SceneList;
-class Input;
 class AudioOutput;
-
-/// Where an engine system takes its turn in the frame. Phases run in this order every frame,
-/// whatever order their systems joined in; systems of one phase run in the order they joined.
-enum class SystemPhase : std::uint8_t {
-    Physics,      ///< step 3: once a frame, before the fixed steps (a system's `fixedStep` runs in them)
-    Navigation,   ///< step 3: agents move on the navigation mesh, after the bodies of this frame
-    Animation,    ///< step 3: poses for this frame's game time
-    Advertising,  ///< step 3: what the advertising service reports (ready, started, finished)
-    Host,         ///< step 3: the host's own bookkeeping
-    Input,        ///< step 4, the input step: the host's new input has arrived; fingers reach their
-                  ///< controls, held controls repeat, before the actions the host posted
-};
-inline constexpr std::size_t kSystemPhases = static_cast<std::size_t>(SystemPhase::Input) + 1;
 
 /// What reaches the game while its frame is held for a reason (see `World::hold`).
 enum class HeldInput : std::uint8_t {
     Dropped,   ///< nothing: what the player does meanwhile is lost (the game is in the background)
     Answered,  ///< the posted actions still run (the pause panel's controls, the way back), nothing else
-};
-
-/// An engine service that takes part in the frame (physics, navigation, animation, advertising).
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    /// Where in the frame the system runs (see `SystemPhase`).
-    virtual SystemPhase phase() const = 0;
-    /// The system's turn in the frame: advance by the game time that passed.
-    virtual void simulate(World& /*world*/, float /*gameDeltaSeconds*/) {}
-    /// One fixed step of World::kFixedStep game time (step 3, after the Physics phase); contacts it
-    /// reports with World::reportContact are delivered right after it.
-    virtual void fixedStep(World& /*world*/) {}
-    /// After a scene load has been applied.
-    virtual void sceneLoaded(World& /*world*/) {}
-    /// True while the system keeps the game waiting (an advertisement over the whole screen): the
-    /// world's frames then run only such systems, on their own clock, and the game gets no time, no
-    /// physics and no input.
-    virtual bool holdsTheGame() const { return false; }
 };
 
 /// Everything that runs: the objects of the active scene and the persistent ones, time, the
@@ -144,11 +113,9 @@ public:
     void setTimeScale(float scale);
 
     // ---- scenes and application
-    void setScenes(std::shared_ptr<const SceneList> scenes);
-    const SceneList& scenes() const;
-    /// Loads a scene at the start of the next frame; an unknown name or index is reported and ignored.
-    void loadScene(std::string_view name);
-    void loadScene(int buildIndex);
+    /// Loads `scene` at the start of the next frame, in place of any load asked for before it (the
+    /// game asks by name or build index: `loadScene` of engine/scene/Scenes.h).
+    void loadScene(SceneLoad scene);
     const std::string& sceneName() const { return sceneName_; }
     int sceneIndex() const { return sceneIndex_; }
     void quit();
@@ -159,7 +126,6 @@ public:
     // ---- services
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
-    Input& input() { return *input_; }
     void setStore(SettingsStore* store) { store_ = store; }
     SettingsStore& store();
     bool hasStore() const { return store_ != nullptr; }
@@ -269,17 +235,15 @@ private:
     std::vector<std::pair<std::string, HeldInput>> holds_;
     ComponentId nextComponentId_ = 1;
 
-    std::shared_ptr<const SceneList> scenes_;
     std::string sceneName_;
     int sceneIndex_ = -1;
-    int pendingScene_ = -1;
+    std::optional<SceneLoad> pendingScene_;
     int building_ = 0;
     std::vector<Object*> builtObjects_;
     bool quitRequested_ = false;
 
     Random random_;
     Scheduler scheduler_;
-    std::unique_ptr<Input> input_;
     SettingsStore* store_ = nullptr;
     EventSink* sink_ = nullptr;
     std::vector<std::string> logLines_;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/WorldSystem.h"
 #include "engine/input/Touch.h"
 
 namespace dash {
@@ -18,8 +19,9 @@ struct ScreenSize {
 
 /// What the player does this frame: device tilt, keys that went down and fingers on the screen. The
 /// host reports input whenever it arrives; the game sees it from the input step of the next frame on
-/// (step 4, with the clicks and joystick moves the host posts), never halfway through a frame.
-class Input {
+/// (step 4, with the clicks and joystick moves the host posts), never halfway through a frame. The
+/// world's one is `world.service<Input>()`.
+class Input : public WorldSystem {
 public:
     /// The x component of the device's acceleration (tilt), as the platform reports it.
     float tiltX() const { return tiltX_; }
@@ -42,6 +44,10 @@ public:
     void setScreen(ScreenSize screen) { nextScreen_ = screen; }
 
     // ---- the world's side
+    SystemPhase phase() const override { return SystemPhase::InputArrives; }
+    void simulate(World& /*world*/, float /*gameDeltaSeconds*/) override { beginFrame(); }
+    void inputDropped(World& /*world*/) override { dropPending(); }
+    void frameEnded(World& /*world*/) override { endFrame(); }
     /// At the input step: what the host reported since the last one becomes what the game sees.
     void beginFrame() {
         tiltX_ = nextTiltX_;

@@ -27,10 +27,10 @@ void push(Joystick& stick, glm::vec2 deflection) {
 }  // namespace
 
 void TouchControls::simulate(World& world, float /*gameDeltaSeconds*/) {
-    const std::vector<Touch>& touches = world.input().touches();
+    const std::vector<Touch>& touches = world.service<Input>().touches();
     if (touches.empty()) return;
     world_ = &world;
-    screen_ = pixelsOf(world.input().screen());
+    screen_ = pixelsOf(world.service<Input>().screen());
     hud_.reset();
     for (const Touch& touch : touches) {
         const glm::vec2 at{touch.x * screen_.x, touch.y * screen_.y};

@@ -67,7 +67,7 @@ void EnemyArrows::onLateFrame() {
     const glm::vec3 from = eye->transform().position();
     const glm::quat back = glm::inverse(eye->transform().rotation());
     // The screen the HUD is drawn on is the one the camera fills: a wider one sees more at its sides.
-    const ScreenSize screen = world().input().screen();
+    const ScreenSize screen = world().service<Input>().screen();
     const float aspect = screen.height > 0
                              ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
                              : 450.f / 800.f;

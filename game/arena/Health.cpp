@@ -16,7 +16,7 @@ void Health::ModifyHealth(int amount) {
 }
 
 void Health::onFrame() {
-    if (world().input().keyDown("space")) ModifyHealth(-kKeyDamage);
+    if (world().service<Input>().keyDown("space")) ModifyHealth(-kKeyDamage);
 }
 
 }  // namespace dash

@@ -3,6 +3,7 @@
 #include "engine/ads/AdsService.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/scene/Scenes.h"
 #include "game/common/ObjectNames.h"
 #include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
@@ -65,7 +66,7 @@ void AdManager::onAdFinished(std::string_view placement, AdResult result) {
     if (result == AdResult::Finished && placement == rewardedVideoAd) {
         saved::kCoins.write(store(), saturatingAdd(saved::kCoins.read(store()), kRewardCoins));
         // Reloading by build index starts every behaviour again, so they read the new total.
-        world().loadScene(world().sceneIndex());
+        loadScene(world(), world().sceneIndex());
     }
     if (SoundSource* music = bgMusic.get()) music->setMute(false);
 }

@@ -1,15 +1,16 @@
 #include "game/menus/LoadMainMenuScene.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/Scenes.h"
 
 namespace dash {
 
 void LoadMainMenuScene::LoadPreviousScene() {
-    world().loadScene(world().sceneIndex() - 1);
+    loadScene(world(), world().sceneIndex() - 1);
 }
 
 void LoadMainMenuScene::LoadNextScene() {
-    world().loadScene(world().sceneIndex() + 1);
+    loadScene(world(), world().sceneIndex() + 1);
 }
 
 }  // namespace dash

@@ -1,11 +1,12 @@
 #include "game/menus/MainMenu.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/Scenes.h"
 
 namespace dash {
 
 void MainMenu::PlayGame() {
-    world().loadScene(world().sceneIndex() + 1);
+    loadScene(world(), world().sceneIndex() + 1);
 }
 
 void MainMenu::QuitGame() {

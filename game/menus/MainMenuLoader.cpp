@@ -1,11 +1,12 @@
 #include "game/menus/MainMenuLoader.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/Scenes.h"
 
 namespace dash {
 
 void MainMenuLoader::MainMenuLoad() {
-    world().loadScene(world().sceneIndex() - 1);
+    loadScene(world(), world().sceneIndex() - 1);
 }
 
 }  // namespace dash

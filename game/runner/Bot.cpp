@@ -251,9 +251,9 @@ private:
             world.post([handle = Ref<Joystick>(*stick), input] {
                 if (Joystick* target = handle.get()) target->setDeflection(input);
             });
-            world.input().setTiltX(0.f);
+            world.service<Input>().setTiltX(0.f);
         } else {
-            world.input().setTiltX(input);
+            world.service<Input>().setTiltX(input);
         }
     }
 

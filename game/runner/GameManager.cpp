@@ -1,6 +1,7 @@
 #include "game/runner/GameManager.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/Scenes.h"
 
 namespace dash {
 
@@ -11,7 +12,7 @@ void GameManager::EndGame() {
 }
 
 void GameManager::RestartLevel() {
-    world().loadScene(world().sceneName());
+    loadScene(world(), world().sceneName());
 }
 
 }  // namespace dash

@@ -63,7 +63,7 @@ void PlayerMovement::onFrame() {
     } else {
         onScreenJoystick.object().setActive(false);
         placement.setPosition(placement.position() + glm::vec3(0.f, 0.f, 1.f) * forwardSpeed * dt);
-        dirX = world().input().tiltX() * sideSpeed;
+        dirX = world().service<Input>().tiltX() * sideSpeed;
         placement.translate(glm::vec3(1.f, 0.f, 0.f) * sideSpeed * dirX * dt, Space::Self);
     }
     if (placement.position().y < kFallHeight) fallOffEnd();

@@ -1,11 +1,12 @@
 #include "game/runner/RestartLevel.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/Scenes.h"
 
 namespace dash {
 
 void RestartLevel::RestartCurrentScene() {
-    world().loadScene(world().sceneIndex());
+    loadScene(world(), world().sceneIndex());
 }
 
 }  // namespace dash

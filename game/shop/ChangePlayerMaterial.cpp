@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/scene/Scenes.h"
 #include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 #include "game/shop/ChosenSkin.h"
@@ -92,7 +93,7 @@ void ChangePlayerMaterial::selectFree() {
 
 void ChangePlayerMaterial::reload() {
     reloading = true;
-    world().loadScene(world().sceneIndex());
+    loadScene(world(), world().sceneIndex());
 }
 
 void ChangePlayerMaterial::relabelOthers(int except) {

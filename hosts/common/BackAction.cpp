@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 
 namespace dash {
@@ -27,7 +28,7 @@ BackOutcome goBack(World& world) {
     // An open panel closes before the scene is left: its control is asked first.
     if (clickFirst(world, &Button::closesPanel) || clickFirst(world, &Button::goesBack))
         return BackOutcome::Clicked;
-    if (world.sceneIndex() == world.scenes().opening()) return BackOutcome::AskToQuit;
+    if (world.sceneIndex() == scenesOf(world).opening()) return BackOutcome::AskToQuit;
     return BackOutcome::Nothing;
 }
 

@@ -51,7 +51,7 @@ float numberOf(const std::string& text) {
 InputVerb tilt() {
     return {[](const std::vector<std::string>& args) { return oneNumber("tilt", args, -1.0, 1.0); },
             [](World& world, const std::vector<std::string>& args) {
-                world.input().setTiltX(numberOf(args[0]));
+                world.service<Input>().setTiltX(numberOf(args[0]));
             }};
 }
 
@@ -121,12 +121,13 @@ InputVerb hold(bool held) {
 }
 
 InputVerb key() {
-    return {[](const std::vector<std::string>& args) -> std::optional<std::string> {
-                if (args.empty()) return "key expects a key name (space, a, escape, ...)";
-                if (args.size() > 1) return "key expects one key name, got " + quoted(joined(args));
-                return std::nullopt;
-            },
-            [](World& world, const std::vector<std::string>& args) { world.input().pressKey(args[0]); }};
+    return {
+        [](const std::vector<std::string>& args) -> std::optional<std::string> {
+            if (args.empty()) return "key expects a key name (space, a, escape, ...)";
+            if (args.size() > 1) return "key expects one key name, got " + quoted(joined(args));
+            return std::nullopt;
+        },
+        [](World& world, const std::vector<std::string>& args) { world.service<Input>().pressKey(args[0]); }};
 }
 
 struct Registry {

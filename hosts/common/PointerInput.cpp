@@ -79,7 +79,7 @@ void PointerInput::change(int id, TouchPhase phase, float x, float y) {
 
 void PointerInput::handOver(World& world) {
     for (const Touch& touch : waiting_) {
-        world.input().touch(touch);
+        world.service<Input>().touch(touch);
         if (!note_) continue;
         const std::string id = std::to_string(touch.id);
         if (touch.phase == TouchPhase::Up)

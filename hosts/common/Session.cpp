@@ -7,6 +7,7 @@
 #include "engine/core/QuotedText.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/StoreLock.h"
 #include "engine/ui/TouchControls.h"
@@ -118,9 +119,9 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
     world.addSystem(std::make_unique<CalmAtSceneLoad>(*session->store_));
     // Fingers reach the HUD's controls in the world, so that a replay routes them as the window did.
     world.service<TouchControls>();
-    world.setScenes(scenes);
+    setScenes(world, scenes);
     // The opening scene first, as a player reaches any scene: what persists from it (the music) must exist.
-    world.loadScene(scenes->opening());
+    loadScene(world, scenes->opening());
     if (options.scene != scenes->at(scenes->opening()).name) session->startScene_ = options.scene;
     return session;
 }
@@ -152,7 +153,7 @@ void Session::frame(float dt) {
     world_->runFrame(dt);
     store_->commitBatch();
     if (!startScene_.empty()) {
-        world_->loadScene(startScene_);
+        loadScene(*world_, startScene_);
         startScene_.clear();
     }
 }

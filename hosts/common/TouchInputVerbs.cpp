@@ -60,7 +60,7 @@ void applyTouch(World& world, const std::vector<std::string>& args) {
         touch.x = *fraction(args[2]);
         touch.y = *fraction(args[3]);
     }
-    world.input().touch(touch);
+    world.service<Input>().touch(touch);
 }
 
 std::optional<std::string> checkScreen(const std::vector<std::string>& args) {
@@ -71,7 +71,7 @@ std::optional<std::string> checkScreen(const std::vector<std::string>& args) {
 }
 
 void applyScreen(World& world, const std::vector<std::string>& args) {
-    world.input().setScreen(
+    world.service<Input>().setScreen(
         {*wholeNumber(args[0], 1, kLargestScreen), *wholeNumber(args[1], 1, kLargestScreen)});
 }
 

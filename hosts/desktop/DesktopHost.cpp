@@ -15,6 +15,7 @@
 
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/runner/Bot.h"
 #include "hosts/common/BackAction.h"
 #include "hosts/common/ContentDir.h"
@@ -234,7 +235,7 @@ private:
         const ScreenSize screen{std::max(width, 1), std::max(height, 1)};
         if (screen == screen_) return;
         screen_ = screen;
-        world_.input().setScreen(screen);
+        world_.service<Input>().setScreen(screen);
         session_.noteHostInput("screen", {std::to_string(screen.width), std::to_string(screen.height)});
     }
 

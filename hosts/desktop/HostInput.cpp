@@ -84,7 +84,7 @@ bool HostInput::handle(const SDL_Event& event, World& world) {
 }
 
 void HostInput::pressKey(World& world, const std::string& name) {
-    world.input().pressKey(name);
+    world.service<Input>().pressKey(name);
     // A script word holds no space, and no game reads keys such as "left shift": those stay out.
     if (note_ && name.find(' ') == std::string::npos) note_("key", {name});
 }
@@ -126,7 +126,7 @@ void HostInput::beforeFrame(World& world, float dt) {
         tilt_ = std::clamp(-values[0] / SDL_STANDARD_GRAVITY, -1.f, 1.f);
     }
     if (tilt_ != handedOver_) {
-        world.input().setTiltX(tilt_);
+        world.service<Input>().setTiltX(tilt_);
         handedOver_ = tilt_;
         if (note_) note_("tilt", {numberText(tilt_)});
     }

@@ -19,6 +19,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HudLayout.h"
 #include "engine/ui/TextLabel.h"
@@ -305,7 +306,7 @@ private:
         const ScreenSize screen{std::max(canvas_.width(), 1), std::max(canvas_.height(), 1)};
         if (screen == screen_) return;
         screen_ = screen;
-        session_->world().input().setScreen(screen);
+        session_->world().service<Input>().setScreen(screen);
         session_->noteHostInput("screen", {std::to_string(screen.width), std::to_string(screen.height)});
     }
 

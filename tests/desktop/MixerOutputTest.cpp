@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "hosts/desktop/MixerOutput.h"
 
 namespace dash {
@@ -78,13 +79,13 @@ TEST_F(MixerOutputTest, MusicOfAPersistentObjectPlaysOnThroughASceneLoad) {
         addSound(w, "MenuHum", "blip", true).play();
     });
     scenes->add("Runner", [](World&) {});
-    world.setScenes(scenes);
-    world.loadScene(0);
+    setScenes(world, scenes);
+    loadScene(world, 0);
     world.runFrame(0.02f);
     audio.update();
     ASSERT_EQ(audio.playingCount(), 2);
 
-    world.loadScene(1);
+    loadScene(world, 1);
     world.runFrame(0.02f);
     audio.update();
     Object* music = world.find("BackgroundMusic");

@@ -414,7 +414,7 @@ TEST_F(ArenaGame, EnemiesOutOfViewHaveArrowsAtTheEdge) {
     run(0.1);
     EXPECT_EQ(arrows(), 1u);
     EXPECT_EQ(arrow.picture, "ArrowRight");
-    world().input().setScreen({1600, 800});  // a wide window sees it
+    world().service<Input>().setScreen({1600, 800});  // a wide window sees it
     run(0.1);
     EXPECT_EQ(arrows(), 0u);
     world().destroy(aside);

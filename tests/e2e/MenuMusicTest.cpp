@@ -5,6 +5,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "hosts/common/Session.h"
 #include "tests/support/GameSession.h"
@@ -18,7 +19,7 @@ class MenuMusic : public test::GameSession {
 protected:
     void SetUp() override { openAt(""); }
     void visit(const char* scene) {
-        world().loadScene(scene);
+        loadScene(world(), scene);
         frames(2);
         ASSERT_EQ(world().sceneName(), scene);
     }

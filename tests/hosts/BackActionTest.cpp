@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "hosts/common/BackAction.h"
 
@@ -31,8 +32,8 @@ protected:
         auto scenes = std::make_shared<SceneList>();
         scenes->add("MainMenu", scene == 0 ? build : SceneList::Builder([](World&) {}));
         scenes->add("Runner", scene == 1 ? build : SceneList::Builder([](World&) {}));
-        world.setScenes(scenes);
-        world.loadScene(scene);
+        setScenes(world, scenes);
+        loadScene(world, scene);
         world.runFrame(0.02f);
     }
 

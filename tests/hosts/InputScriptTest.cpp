@@ -141,20 +141,20 @@ TEST(InputScript, AppliesEachLineOnceWhenDue) {
     ASSERT_TRUE(script) << error;
 
     script->applyDue(world, 0.4);
-    EXPECT_EQ(world.input().tiltX(), 0.f);
+    EXPECT_EQ(world.service<Input>().tiltX(), 0.f);
     script->applyDue(world, 0.5);
-    EXPECT_EQ(world.input().tiltX(), 0.f) << "input reaches the game inside the frame";
+    EXPECT_EQ(world.service<Input>().tiltX(), 0.f) << "input reaches the game inside the frame";
     world.runFrame(0.5f);
-    EXPECT_FLOAT_EQ(world.input().tiltX(), 0.4f);
+    EXPECT_FLOAT_EQ(world.service<Input>().tiltX(), 0.4f);
     EXPECT_EQ(stick.horizontal(), -1.f);
     EXPECT_EQ(hiddenStick.horizontal(), 0.f);  // only joysticks on screen hear the player
 
     script->applyDue(world, 1.0);
     EXPECT_EQ(target.clicks, 0);  // the click happens inside the frame, not before it
-    EXPECT_FALSE(world.input().keyDown("space"));
+    EXPECT_FALSE(world.service<Input>().keyDown("space"));
     world.runFrame(0.5f);
     EXPECT_EQ(target.clicks, 1);
-    EXPECT_FALSE(world.input().keyDown("space"));  // a key press lasts one frame
+    EXPECT_FALSE(world.service<Input>().keyDown("space"));  // a key press lasts one frame
 
     script->applyDue(world, 1.0);  // nothing is applied twice
     script->applyDue(world, 5.0);

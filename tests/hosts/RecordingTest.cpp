@@ -47,7 +47,7 @@ TEST(Recording, HeadlessReplayTracesTheRecordedRunEventForEvent) {
     for (int frame = 0; frame < 600; ++frame) {
         if (frame == 100) {
             // As a host does with the player's own tilt: it sets it and says so.
-            session->world().input().setTiltX(0.25f);
+            session->world().service<Input>().setTiltX(0.25f);
             session->noteHostInput("tilt", {"0.25"});
         }
         session->frame(frameTimes[frame % 5]);

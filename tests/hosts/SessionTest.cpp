@@ -33,7 +33,7 @@ class SessionTestPlayer : public Behaviour {
         log("hello \"player\"\n" + std::to_string(random().range(0, 1000000)));
         object().child("Score")->get<TextLabel>()->setText("Score: 1");
     }
-    void onFrame() override { tiltSeen.push_back(world().input().tiltX()); }
+    void onFrame() override { tiltSeen.push_back(world().service<Input>().tiltX()); }
 };
 
 std::shared_ptr<SceneList> testScenes() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/support/TempDir.h"
 
@@ -19,7 +20,7 @@ protected:
         std::string report;
         store = SqliteStore::open(dir / "settings.db", &report);
         world.setStore(store.get());
-        world.setScenes(scenes);
+        setScenes(world, scenes);
     }
 
     /// Runs frames of 1/60 s until `seconds` of game time have passed.

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "tests/support/Probe.h"
 
 namespace dash {
@@ -55,8 +56,8 @@ TEST(Frame, SceneLoadRunsEveryCreationBeforeAnyStart) {
         }
     });
     World world;
-    world.setScenes(scenes);
-    world.loadScene("Two");
+    setScenes(world, scenes);
+    loadScene(world, "Two");
     EXPECT_TRUE(journal.empty()) << "a load is applied at the next frame, not when asked";
     world.runFrame(1.f / 60.f);
     const std::vector<std::string> expected{"a.create", "a.enable", "b.create", "b.enable", "a.start",
@@ -146,7 +147,7 @@ public:
         : phase_(phase), name_(std::move(name)), journal_(journal) {}
     SystemPhase phase() const override { return phase_; }
     void simulate(World& world, float) override {
-        journal_.push_back(name_ + (world.input().keyDown("space") ? "+space" : ""));
+        journal_.push_back(name_ + (world.service<Input>().keyDown("space") ? "+space" : ""));
         if (bring_) world.addSystem(std::move(bring_));
     }
     std::unique_ptr<WorldSystem> bring_;
@@ -179,8 +180,8 @@ class InputWitness : public Behaviour {
     DASH_COMPONENT(InputWitness, Behaviour)
     std::vector<std::string>* journal = nullptr;
     void note(const std::string& when) {
-        journal->push_back(when + " tilt " + std::to_string(world().input().tiltX()).substr(0, 3) +
-                           (world().input().keyDown("space") ? " space" : ""));
+        journal->push_back(when + " tilt " + std::to_string(world().service<Input>().tiltX()).substr(0, 3) +
+                           (world().service<Input>().keyDown("space") ? " space" : ""));
     }
     void onFrame() override { note("frame"); }
 };
@@ -195,10 +196,10 @@ TEST(Frame, HostInputReachesTheGameAtTheInputStepOnly) {
     journal.clear();
 
     // Between frames, as a host reports what the player did, in any order.
-    world.input().pressKey("space");
+    world.service<Input>().pressKey("space");
     world.post([&witness] { witness.note("click"); });
-    world.input().setTiltX(0.5f);
-    EXPECT_EQ(world.input().tiltX(), 0.f) << "nothing reaches the game between frames";
+    world.service<Input>().setTiltX(0.5f);
+    EXPECT_EQ(world.service<Input>().tiltX(), 0.f) << "nothing reaches the game between frames";
     world.runFrame(0.1f);
     world.runFrame(0.1f);
     EXPECT_EQ(journal, (std::vector<std::string>{"physics", "click tilt 0.5 space", "frame tilt 0.5 space",

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "tests/support/Probe.h"
 
 namespace dash {
@@ -82,12 +83,12 @@ TEST(Handle, ASceneLoadFreesWhatADestroyHookLeftPending) {
             world.create("grandchild", parent.children()[0]).ref();
     });
     World world;
-    world.setScenes(scenes);
-    world.loadScene("Scene");
+    setScenes(world, scenes);
+    loadScene(world, "Scene");
     world.runFrame(0.1f);
     world.destroy(*world.find("cleaner"));
-    world.runFrame(0.1f);      // frees the cleaner, whose hook destroys the grandchild for the next frame
-    world.loadScene("Scene");  // which unloads the grandchild's tree first
+    world.runFrame(0.1f);       // frees the cleaner, whose hook destroys the grandchild for the next frame
+    loadScene(world, "Scene");  // which unloads the grandchild's tree first
     world.runFrame(0.1f);
     world.runFrame(0.1f);
     EXPECT_EQ(world.objects().size(), 4u) << "the scene again, and nothing of the first";

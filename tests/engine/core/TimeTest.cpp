@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "tests/support/Probe.h"
 
 namespace dash {
@@ -136,9 +137,9 @@ TEST(Time, TimeScaleSurvivesSceneLoads) {
     auto scenes = std::make_shared<SceneList>();
     scenes->add("A", [](World& world) { world.create("a"); });
     World world;
-    world.setScenes(scenes);
+    setScenes(world, scenes);
     world.setTimeScale(0.f);
-    world.loadScene(0);
+    loadScene(world, 0);
     world.runFrame(0.1f);
     EXPECT_EQ(world.sceneName(), "A");
     EXPECT_EQ(world.timeScale(), 0.f);

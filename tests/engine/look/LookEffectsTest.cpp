@@ -6,6 +6,7 @@
 #include "engine/look/Burst.h"
 #include "engine/look/LookEffects.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/FirstVisitOnly.h"
 
 namespace dash {
@@ -27,8 +28,8 @@ std::shared_ptr<SceneList> coinScene() {
 
 TEST(LookEffects, ACollectedObjectBurstsWhereItWasUntilItsTimeOrTheNextSceneLoad) {
     World world;
-    world.setScenes(coinScene());
-    world.loadScene(0);
+    setScenes(world, coinScene());
+    loadScene(world, 0);
     world.runFrame(kFrame);
     // Without a host that draws bursts, nothing is kept.
     world.destroy(*world.find("Coin"));
@@ -36,7 +37,7 @@ TEST(LookEffects, ACollectedObjectBurstsWhereItWasUntilItsTimeOrTheNextSceneLoad
     EXPECT_EQ(world.findService<LookEffects>(), nullptr);
 
     LookEffects& effects = world.service<LookEffects>();
-    world.loadScene(0);
+    loadScene(world, 0);
     world.runFrame(kFrame);
     EXPECT_TRUE(effects.live(world.time()).empty()) << "the unload is not a pickup";
     world.destroy(*world.find("Coin"));
@@ -53,17 +54,17 @@ TEST(LookEffects, ACollectedObjectBurstsWhereItWasUntilItsTimeOrTheNextSceneLoad
 
 TEST(LookEffects, AFirstVisitHintShowsOnceAWorldAndNeverOnReloads) {
     World world;
-    world.setScenes(coinScene());
-    world.loadScene(0);
+    setScenes(world, coinScene());
+    loadScene(world, 0);
     world.runFrame(kFrame);
     EXPECT_NE(world.find("ControlsHint"), nullptr);
-    world.loadScene(0);
+    loadScene(world, 0);
     world.runFrame(kFrame);
     EXPECT_EQ(world.find("ControlsHint"), nullptr);
 
     World nextLaunch;
-    nextLaunch.setScenes(coinScene());
-    nextLaunch.loadScene(0);
+    setScenes(nextLaunch, coinScene());
+    loadScene(nextLaunch, 0);
     nextLaunch.runFrame(kFrame);
     EXPECT_NE(nextLaunch.find("ControlsHint"), nullptr);
 }

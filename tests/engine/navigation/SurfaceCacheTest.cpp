@@ -5,6 +5,7 @@
 #include "engine/navigation/NavSurface.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "tests/engine/physics/PhysicsHelpers.h"
 
 namespace dash::test {
@@ -28,11 +29,11 @@ protected:
         auto scenes = std::make_shared<SceneList>();
         scenes->add("Left", [](World& into) { walledFloor(into, -8.f); });
         scenes->add("Right", [](World& into) { walledFloor(into, 8.f); });
-        world.setScenes(scenes);
+        setScenes(world, scenes);
     }
 
     Navigation& load(const std::string& scene) {
-        world.loadScene(scene);
+        loadScene(world, scene);
         world.runFrame(kFrame);
         return world.service<Navigation>();
     }

@@ -4,6 +4,7 @@
 
 #include "engine/look/Look.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "tests/engine/physics/PhysicsHelpers.h"
 
 namespace dash {
@@ -53,8 +54,8 @@ TEST(BoxColliderFit, LoadedAndCopiedCollidersKeepTheirSize) {
         world.copy(object).setName("CopiedInLoad");
     });
     World world;
-    world.setScenes(scenes);
-    world.loadScene("Plates");
+    setScenes(world, scenes);
+    loadScene(world, "Plates");
     world.runFrame(kFrame);
     Object& loaded = *world.find("Loaded");
     expectVec(loaded.get<BoxCollider>()->size(), {5.f, 6.f, 7.f});

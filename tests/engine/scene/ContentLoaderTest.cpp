@@ -5,6 +5,7 @@
 
 #include "engine/look/Material.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/Scenes.h"
 #include "tests/engine/scene/SceneProbes.h"
 #include "tests/support/TempDir.h"
 
@@ -38,8 +39,8 @@ TEST_F(ContentLoaderTest, BuildsListedScenesInOrderFromTheParsedFiles) {
     EXPECT_EQ(scenes->opening(), 1);
 
     World world;
-    world.setScenes(scenes);
-    world.loadScene("Play");
+    setScenes(world, scenes);
+    loadScene(world, "Play");
     world.runFrame(0.f);
     ASSERT_TRUE(world.find("Lane"));
     EXPECT_EQ(world.find("Lane")->parent(), world.find("Track"));

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 
 namespace dash::test {
 
@@ -77,8 +78,8 @@ inline void loadInto(World& world, const SceneDescription& scene) {
     auto list = std::make_shared<SceneList>();
     auto shared = std::make_shared<SceneDescription>(scene);
     list->add(scene.name, [shared](World& into) { buildScene(*shared, into); });
-    world.setScenes(list);
-    world.loadScene(0);
+    setScenes(world, list);
+    loadScene(world, 0);
     world.runFrame(0.f);
 }
 

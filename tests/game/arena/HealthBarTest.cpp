@@ -82,7 +82,7 @@ TEST(Health, EachSpacePressLowersItByATenthAndNothingStopsItAtZero) {
     health.OnHealthPctChanged.subscribe([&](float pct) { heard.push_back(pct); });
     world.runFrame(kDt);
     for (int press = 0; press < 12; ++press) {
-        world.input().pressKey("space");
+        world.service<Input>().pressKey("space");
         world.runFrame(kDt);
         world.runFrame(kDt);  // a frame without a press changes nothing
     }

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/SqliteStore.h"
 #include "game/common/SavedKeys.h"
 #include "game/menus/AdManager.h"
@@ -44,8 +45,8 @@ protected:
             manager.isTargetPlayStore = targetPlayStore;
             manager.isTestAd = testAd;
         });
-        world.setScenes(scenes);
-        world.loadScene(0);
+        setScenes(world, scenes);
+        loadScene(world, 0);
         world.runFrame(0.1f);
     }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Object.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/TextLabel.h"
 #include "game/common/SavedKeys.h"
 #include "game/menus/BestDistanceLoader.h"
@@ -32,7 +33,7 @@ protected:
             });
     }
     void open(int index) {
-        world.loadScene(index);
+        loadScene(world, index);
         world.runFrame(1.f / 60.f);
     }
 

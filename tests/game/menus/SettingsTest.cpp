@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/common/SavedKeys.h"
@@ -43,7 +44,7 @@ protected:
         });
     }
     void open() {
-        world.loadScene("Settings");
+        loadScene(world, "Settings");
         world.runFrame(1.f / 60.f);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneList.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Image.h"
 #include "game/menus/AdManager.h"
@@ -139,14 +140,14 @@ protected:
         world.setEventSink(&recorder);
         auto scenes = std::make_shared<SceneList>();
         scenes->add("Runner", buildRunner);
-        world.setScenes(scenes);
+        setScenes(world, scenes);
     }
     void TearDown() override { store->setWriteObserver({}); }
 
     /// Loads the runner and runs its first frame.
     void begin() {
         writes.clear();
-        world.loadScene("Runner");
+        loadScene(world, "Runner");
         world.runFrame(kDt);
     }
     void runFor(double seconds) { test::runFor(world, seconds, kDt); }
@@ -216,7 +217,7 @@ TEST_F(PlayerMovementTest, StartUpReadsTheStoreAndMakesTheObstacleTemplateSolid)
     EXPECT_FALSE(named(world, "ObstacleTemplate")->get<BoxCollider>()->isTrigger());
     // A pass-through window cut short by a reload leaves the template a trigger; the next start undoes it.
     named(world, "ObstacleTemplate")->get<BoxCollider>()->setTrigger(true);
-    world.loadScene("Runner");
+    loadScene(world, "Runner");
     world.runFrame(kDt);
     EXPECT_FALSE(named(world, "ObstacleTemplate")->get<BoxCollider>()->isTrigger());
 }
@@ -235,7 +236,7 @@ TEST_P(Steering, ChoiceDecidesTheControlAndItsSpeed) {
     const SteeringCase& c = GetParam();
     if (c.stored) store->writeString("ControllsChoice", c.stored);
     begin();
-    world.input().setTiltX(c.tilt);
+    world.service<Input>().setTiltX(c.tilt);
     named(world, "Joystick")->get<Joystick>()->setDeflection(c.stick);
     const glm::vec3 from = named(world, "Player")->transform().position();
     for (int i = 0; i < 60; ++i)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/scene/Scenes.h"
 #include "game/runner/FixTimeScaleAfterGameOver.h"
 #include "game/runner/GameManager.h"
 #include "game/runner/RestartLevel.h"
@@ -21,7 +22,7 @@ protected:
             restart = &object.add<RestartLevel>();
             fix = &object.add<FixTimeScaleAfterGameOver>();
         });
-        world.loadScene("Runner");
+        loadScene(world, "Runner");
         world.runFrame(1.f / 60.f);
     }
 
