@@ -139,6 +139,16 @@ private:
             declared(rule.user, rule.field);
             known(rule.carries);
         }
+        for (const auto& rule : rules_.listLengths) {
+            const ComponentClass* found = known(rule.user);
+            const FieldInfo* field = found ? found->field(rule.field) : nullptr;
+            if (found && !field)
+                faults_.push_back("checker: " + rule.user + " declares no field " + quotedText(rule.field) +
+                                  " to check");
+            else if (field && !isList(field->kind))
+                faults_.push_back("checker: " + rule.user + "." + rule.field +
+                                  " is not a list, so it has no length to check");
+        }
         for (const auto& rule : rules_.navigation)
             if (const ComponentClass* found = known(rule.className);
                 found && !found->operation(rule.operation))
@@ -220,6 +230,21 @@ private:
         return std::nullopt;
     }
 
+    static bool isList(FieldKind kind) {
+        return kind == FieldKind::StringList || kind == FieldKind::ObjectRefList ||
+               kind == FieldKind::ClickBindings;
+    }
+
+    /// The entries of a list field as authored; a field left out holds none.
+    static std::size_t listLength(const FieldValue* value) {
+        if (!value) return 0;
+        if (const auto* strings = std::get_if<std::vector<std::string>>(value)) return strings->size();
+        if (const auto* slots = std::get_if<std::vector<ObjectSlot>>(value)) return slots->size();
+        if (const auto* bindings = std::get_if<std::vector<BindingDescription>>(value))
+            return bindings->size();
+        return 0;
+    }
+
     // ---------------------------------------------------------------- one scene
 
     void checkScene(std::size_t index) {
@@ -227,6 +252,7 @@ private:
         checkNamedObjects(index);
         checkNamedChildren(scene);
         checkTemplates(scene);
+        checkListLengths(scene);
         checkHidden(scene);
         checkValueChildren(scene);
         checkAssets(scene);
@@ -292,27 +318,53 @@ private:
         for (const auto& rule : rules_.templateTags)
             forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
                 const std::string field = "field " + quotedText(rule.field);
-                const auto targets = pointedAt(component.value(rule.field));
-                if (!targets)
-                    return fault(scene, object,
-                                 field + " is not set; a template" +
-                                     (rule.tag.empty() ? std::string() : " tagged " + quotedText(rule.tag)) +
-                                     " is expected");
-                for (std::size_t target : *targets) {
-                    const ObjectDescription& copied = scene.objects[target];
-                    if (!rule.tag.empty() && copied.tag != rule.tag)
-                        fault(scene, object,
-                              field + " points at " + objectWhere(scene, target) + ", tagged " +
-                                  quotedText(copied.tag) + ", not " + quotedText(rule.tag));
-                    const bool carries =
-                        rule.carries.empty() ||
-                        std::any_of(copied.components.begin(), copied.components.end(),
-                                    [&](const auto& c) { return c.componentClass->is(rule.carries); });
-                    if (!carries)
-                        fault(scene, object,
-                              field + " points at " + objectWhere(scene, target) + ", which carries no " +
-                                  rule.carries);
+                const std::string expected =
+                    "a template" + (rule.tag.empty() ? std::string() : " tagged " + quotedText(rule.tag)) +
+                    " is expected";
+                const FieldValue* value = component.value(rule.field);
+                if (const auto* list = value ? std::get_if<std::vector<ObjectSlot>>(value) : nullptr;
+                    list && !list->empty()) {
+                    for (std::size_t i = 0; i < list->size(); ++i) {
+                        const std::string entry = field + " entry " + std::to_string(i);
+                        if (const ObjectSlot& target = (*list)[i])
+                            checkTemplate(scene, object, entry, rule, *target);
+                        else
+                            fault(scene, object, entry + " is not set; " + expected);
+                    }
+                    return;
                 }
+                const auto targets = pointedAt(value);
+                if (!targets) return fault(scene, object, field + " is not set; " + expected);
+                for (std::size_t target : *targets)
+                    checkTemplate(scene, object, field, rule, target);
+            });
+    }
+
+    void checkTemplate(const SceneDescription& scene, std::size_t object, const std::string& what,
+                       const CheckRules::TemplateTag& rule, std::size_t target) {
+        const ObjectDescription& copied = scene.objects[target];
+        if (!rule.tag.empty() && copied.tag != rule.tag)
+            fault(scene, object,
+                  what + " points at " + objectWhere(scene, target) + ", tagged " + quotedText(copied.tag) +
+                      ", not " + quotedText(rule.tag));
+        const bool carries = rule.carries.empty() ||
+                             std::any_of(copied.components.begin(), copied.components.end(),
+                                         [&](const auto& c) { return c.componentClass->is(rule.carries); });
+        if (!carries)
+            fault(scene, object,
+                  what + " points at " + objectWhere(scene, target) + ", which carries no " + rule.carries);
+    }
+
+    void checkListLengths(const SceneDescription& scene) {
+        for (const auto& rule : rules_.listLengths)
+            forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
+                const FieldInfo* field = component.componentClass->field(rule.field);
+                if (!field || !isList(field->kind)) return;  // reported with the rules
+                const std::size_t count = listLength(component.value(rule.field));
+                if (count != rule.entries)
+                    fault(scene, object,
+                          "field " + quotedText(rule.field) + " has " + std::to_string(count) +
+                              " entries, not " + std::to_string(rule.entries));
             });
     }
 

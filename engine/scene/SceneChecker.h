@@ -23,7 +23,7 @@ struct CheckRules {
         std::string child;
     };
     /// The object that `user`.`field` points at must be tagged `tag` (when given) and carry a `carries`
-    /// (when given).
+    /// (when given); for a list field, every entry must.
     struct TemplateTag {
         std::string user;
         std::string field;
@@ -61,6 +61,12 @@ struct CheckRules {
         std::string field;
         std::size_t size = 0;
     };
+    /// `user`.`field` (a list) must hold exactly `entries` entries.
+    struct ListLength {
+        std::string user;
+        std::string field;
+        std::size_t entries = 0;
+    };
     /// `user`.`field` must be set and point at an object named `object`.
     struct NamedTarget {
         std::string user;
@@ -80,6 +86,7 @@ struct CheckRules {
     std::vector<NamedObject> namedObjects;
     std::vector<NamedChild> namedChildren;
     std::vector<TemplateTag> templateTags;
+    std::vector<ListLength> listLengths;
     std::vector<ValueChild> valueChildren;
     std::vector<Navigation> navigation;
     std::vector<HiddenAtStart> hiddenAtStart;

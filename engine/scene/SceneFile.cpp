@@ -604,7 +604,7 @@ private:
                 if (value.is_object()) return std::optional(componentSlot(info, value, where, field));
                 break;
             case FieldKind::StringList:
-                if (value.is_array()) return stringList(value, wrong);
+                if (value.is_array()) return stringList(value, where, field);
                 break;
             case FieldKind::ObjectRefList:
                 if (value.is_array()) return objectSlots(value, where, field);
@@ -617,12 +617,12 @@ private:
         return {};
     }
 
-    template <class Wrong>
-    static std::vector<std::string> stringList(const Json& value, Wrong wrong) {
+    std::vector<std::string> stringList(const Json& value, const Place& where, const Place& field) const {
         std::vector<std::string> list;
-        for (const Json& entry : value) {
-            if (!entry.is_string()) wrong();
-            list.push_back(entry.get<std::string>());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_string())
+                fail(where, field() + " entry " + indexText(i) + " expects a string, got " + shown(value[i]));
+            list.push_back(value[i].get<std::string>());
         }
         return list;
     }

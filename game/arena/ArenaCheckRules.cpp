@@ -35,9 +35,9 @@ void addArenaRules(CheckRules& rules) {
                                   ruleText(MoveBullet::kClassName)});
 
     const std::string gifts = ruleText(GiftSpawner::kClassName);
-    for (int i = 0; i < 20; ++i)
-        rules.templateTags.push_back({gifts, "giftTemplate" + std::to_string(i), tags::kGift.name(),
-                                      ruleText(SpawnCoinsInGift::kClassName)});
+    rules.templateTags.push_back(
+        {gifts, "giftTemplates", tags::kGift.name(), ruleText(SpawnCoinsInGift::kClassName)});
+    rules.listLengths.push_back({gifts, "giftTemplates", GiftSpawner::kGiftTemplates});
     for (const char* field : {"particles", "particles2", "particles3"})
         rules.templateTags.push_back({gifts, field, "", ruleText(Confetti::kClassName)});
     for (const char* field : {"money", "money2"})

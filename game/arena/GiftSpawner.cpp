@@ -11,25 +11,8 @@
 namespace dash {
 
 void GiftSpawner::describe(Fields<GiftSpawner>& f) {
-    f("giftTemplate0", &GiftSpawner::giftTemplate0)("giftTemplate1", &GiftSpawner::giftTemplate1)(
-        "giftTemplate2", &GiftSpawner::giftTemplate2)("giftTemplate3", &GiftSpawner::giftTemplate3)(
-        "giftTemplate4", &GiftSpawner::giftTemplate4)("giftTemplate5", &GiftSpawner::giftTemplate5)(
-        "giftTemplate6", &GiftSpawner::giftTemplate6)("giftTemplate7", &GiftSpawner::giftTemplate7)(
-        "giftTemplate8", &GiftSpawner::giftTemplate8)("giftTemplate9", &GiftSpawner::giftTemplate9)(
-        "giftTemplate10", &GiftSpawner::giftTemplate10)("giftTemplate11", &GiftSpawner::giftTemplate11)(
-        "giftTemplate12", &GiftSpawner::giftTemplate12)("giftTemplate13", &GiftSpawner::giftTemplate13)(
-        "giftTemplate14", &GiftSpawner::giftTemplate14)("giftTemplate15", &GiftSpawner::giftTemplate15)(
-        "giftTemplate16", &GiftSpawner::giftTemplate16)("giftTemplate17", &GiftSpawner::giftTemplate17)(
-        "giftTemplate18", &GiftSpawner::giftTemplate18)("giftTemplate19", &GiftSpawner::giftTemplate19)(
-        "particles", &GiftSpawner::particles)("particles2", &GiftSpawner::particles2)(
-        "particles3", &GiftSpawner::particles3);
-}
-
-std::array<const ObjectRef*, 20> GiftSpawner::gifts() const {
-    return {&giftTemplate0,  &giftTemplate1,  &giftTemplate2,  &giftTemplate3,  &giftTemplate4,
-            &giftTemplate5,  &giftTemplate6,  &giftTemplate7,  &giftTemplate8,  &giftTemplate9,
-            &giftTemplate10, &giftTemplate11, &giftTemplate12, &giftTemplate13, &giftTemplate14,
-            &giftTemplate15, &giftTemplate16, &giftTemplate17, &giftTemplate18, &giftTemplate19};
+    f("giftTemplates", &GiftSpawner::giftTemplates)("particles", &GiftSpawner::particles)(
+        "particles2", &GiftSpawner::particles2)("particles3", &GiftSpawner::particles3);
 }
 
 void GiftSpawner::SpawnConfetti(glm::vec3 position) {
@@ -47,10 +30,14 @@ void GiftSpawner::SpawnConfetti(glm::vec3 position) {
 }
 
 void GiftSpawner::SpawnGift() {
-    const int k = random().range(0, 20);
-    const Object* pattern = gifts()[static_cast<std::size_t>(k)]->get();
+    // The draw does not depend on how many templates the scene gives, so a short list changes no
+    // other random draw of a seeded run.
+    const int k = random().range(0, kGiftTemplates);
+    const auto at = static_cast<std::size_t>(k);
+    const Object* pattern = at < giftTemplates.size() ? giftTemplates[at].get() : nullptr;
     if (!pattern) {
-        log("GiftSpawner has no giftTemplate" + std::to_string(k) + "; set it in the scene");
+        log("GiftSpawner has no gift template " + std::to_string(k) +
+            " in giftTemplates; set it in the scene");
         return;
     }
     Object& gift = world().copy(*pattern);

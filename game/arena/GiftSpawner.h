@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Registration.h"
 #include "engine/physics/RigidBody.h"
@@ -14,15 +14,15 @@ class GiftSpawner : public Behaviour {
     DASH_COMPONENT(GiftSpawner, Behaviour)
 
     /// The gift templates, one of which is copied per dropped gift.
-    ObjectRef giftTemplate0, giftTemplate1, giftTemplate2, giftTemplate3, giftTemplate4, giftTemplate5,
-        giftTemplate6, giftTemplate7, giftTemplate8, giftTemplate9, giftTemplate10, giftTemplate11,
-        giftTemplate12, giftTemplate13, giftTemplate14, giftTemplate15, giftTemplate16, giftTemplate17,
-        giftTemplate18, giftTemplate19;
+    std::vector<ObjectRef> giftTemplates;
     /// The confetti templates, one of which is copied per death.
     ObjectRef particles, particles2, particles3;
 
     static void describe(Fields<GiftSpawner>& f);
 
+    /// A drop picks one of this many gift templates, each equally likely; the arena's content checks
+    /// that the scene gives exactly this many.
+    static constexpr int kGiftTemplates = 20;
     /// Every gift copy gets this local scale, whatever its template's.
     static constexpr glm::vec3 kGiftScale{2.03f, 2.4f, 3.4f};
     static constexpr float kGiftMass = 3.f;
@@ -37,8 +37,6 @@ class GiftSpawner : public Behaviour {
     void SpawnGift();
 
 private:
-    std::array<const ObjectRef*, 20> gifts() const;
-
     /// The body of the gift made last.
     Ref<RigidBody> rigitBody;
 };

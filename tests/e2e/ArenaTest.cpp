@@ -70,7 +70,13 @@ TEST(ArenaContent, TheCheckerHoldsTheArenaToWhatItsBehavioursLookUp) {
          "which starts shown; it must start hidden"},
         {"a gift that cannot open",
          [](nlohmann::json& s) { objectNamed(s, "Gift7")["components"] = nlohmann::json::array(); },
-         "field \"giftTemplate7\" points at"},
+         "field \"giftTemplates\" entry 7 points at object"},
+        {"a gift template left out",
+         [](nlohmann::json& s) {
+             for (nlohmann::json& component : objectNamed(s, "Enemy")["components"])
+                 if (component["class"] == "GiftSpawner") component["fields"]["giftTemplates"].erase(3);
+         },
+         "field \"giftTemplates\" has 19 entries, not 20"},
         {"no coin label", [](nlohmann::json& s) { objectNamed(s, "Coins")["name"] = "Coin total"; },
          "CollectMoney looks up an object named \"Coins\""},
     };

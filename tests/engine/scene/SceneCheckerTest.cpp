@@ -19,10 +19,12 @@ class CheckProbeSpawner : public Component {
     ObjectRef sign;
     std::vector<std::string> skinMaterials;
     ObjectRef buyButton;
+    std::vector<ObjectRef> prizes;
     static void describe(Fields<CheckProbeSpawner>& f) {
         f("coinTemplate", &CheckProbeSpawner::coinTemplate)(
             "enemyTemplate", &CheckProbeSpawner::enemyTemplate)("sign", &CheckProbeSpawner::sign)(
-            "skinMaterials", &CheckProbeSpawner::skinMaterials)("buyButton", &CheckProbeSpawner::buyButton);
+            "skinMaterials", &CheckProbeSpawner::skinMaterials)("buyButton", &CheckProbeSpawner::buyButton)(
+            "prizes", &CheckProbeSpawner::prizes);
     }
 };
 class CheckProbeMenu : public Component {
@@ -57,7 +59,9 @@ CheckRules probeRules() {
     rules.namedObjects = {{"CheckProbeLooker", "Ground"}, {"CheckProbePlay", "Music"}};
     rules.namedChildren = {{"CheckProbeHands", "LeftHand"}};
     rules.templateTags = {{"CheckProbeSpawner", "coinTemplate", "Coin", ""},
-                          {"CheckProbeSpawner", "enemyTemplate", "Enemy", "CheckProbeCollider"}};
+                          {"CheckProbeSpawner", "enemyTemplate", "Enemy", "CheckProbeCollider"},
+                          {"CheckProbeSpawner", "prizes", "Prize", ""}};
+    rules.listLengths = {{"CheckProbeSpawner", "prizes", 2}};
     rules.navigation = {{"CheckProbeMenu", "Forward", 1}, {"CheckProbeMenu", "Back", -1}};
     rules.hiddenAtStart = {{"CheckProbeSpawner", "sign"}};
     rules.assetFields = {{"SoundSource", "clip", "sounds"}};
@@ -80,7 +84,8 @@ constexpr const char* kPlay = R"({"scene": "Play", "objects": [
       {"onClick": [{"object": 1, "component": "CheckProbeMenu", "operation": "Back"}]}}]},
   {"id": 2, "name": "Ground"},
   {"id": 3, "name": "Spawner", "components": [{"class": "CheckProbeSpawner", "fields":
-      {"coinTemplate": 4, "enemyTemplate": 5, "sign": 6, "skinMaterials": ["Skin", "Skin", "Skin"], "buyButton": 9}},
+      {"coinTemplate": 4, "enemyTemplate": 5, "sign": 6, "skinMaterials": ["Skin", "Skin", "Skin"], "buyButton": 9,
+       "prizes": [10, 10]}},
       {"class": "SoundSource", "fields": {"clip": "coin"}}]},
   {"id": 4, "name": "Coin", "tag": "Coin", "active": false},
   {"id": 5, "name": "Enemy", "tag": "Enemy", "active": false, "components": [{"class": "CheckProbeCollider"}]},
@@ -88,7 +93,8 @@ constexpr const char* kPlay = R"({"scene": "Play", "objects": [
   {"id": 7, "name": "Player", "components": [{"class": "CheckProbeHands"}]},
   {"id": 8, "name": "LeftHand", "parent": 7},
   {"id": 9, "name": "BuyButton", "components": [{"class": "CheckProbeMenu"}, {"class": "SceneProbe", "fields":
-      {"onClick": [{"object": 9, "component": "CheckProbeMenu", "operation": "Buy", "argument": 2}]}}]}]})";
+      {"onClick": [{"object": 9, "component": "CheckProbeMenu", "operation": "Buy", "argument": 2}]}}]},
+  {"id": 10, "name": "Prize", "tag": "Prize", "active": false}]})";
 
 class SceneCheckerTest : public ::testing::Test {
 protected:
@@ -132,26 +138,32 @@ TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
                          {R"(["Skin", "Skin", "Skin"])", R"(["Skin", "Skni"])"},
                          {R"("clip": "coin")", R"("clip": "boing")"},
                          {R"("name": "LeftHand")", R"("name": "Left Hand")"},
-                         {R"("operation": "Buy", "argument": 2)", R"("operation": "Buy", "argument": 3)"}}));
+                         {R"("operation": "Buy", "argument": 2)", R"("operation": "Buy", "argument": 3)"},
+                         {R"("prizes": [10, 10])", R"("prizes": [10, null, 4])"}}));
     write("assets.json", R"({"sounds": ["coin"]})");
     CheckRules rules = probeRules();
     rules.templateTags.push_back({"CheckProbeSpawner", "shieldTemplate", "Shield", ""});
     rules.namedObjects.push_back({"CheckProbeRetired", "Ground"});
     rules.navigation.push_back({"CheckProbeMenu", "Sideways", 1});
     rules.namedTargets.push_back({"CheckProbeSpawner", "enemyTemplate", "Boss"});
+    rules.listLengths.push_back({"CheckProbeSpawner", "sign", 1});
 
     EXPECT_THAT(
         check(rules),
         testing::ElementsAre(
             R"(checker: a rule names the class "CheckProbeRetired", which is not registered)",
             R"(checker: CheckProbeSpawner declares no field "shieldTemplate" to check)",
+            R"(checker: CheckProbeSpawner.sign is not a list, so it has no length to check)",
             R"(checker: CheckProbeMenu declares no operation "Sideways" to check)",
             R"(Play.json: CheckProbeLooker looks up an object named "Ground", but it starts hidden (a lookup by name finds active objects only))",
             R"(Play.json: CheckProbePlay looks up an object named "Music", but the scene has none)",
             R"(Play.json: object 7 "Player": CheckProbeHands looks up its child "LeftHand", but it has none)",
             R"(Play.json: object 3 "Spawner": field "coinTemplate" points at object 4 "Coin", tagged "Untagged", not "Coin")",
             R"(Play.json: object 3 "Spawner": field "enemyTemplate" points at object 5 "Enemy", which carries no CheckProbeCollider)",
+            R"(Play.json: object 3 "Spawner": field "prizes" entry 1 is not set; a template tagged "Prize" is expected)",
+            R"(Play.json: object 3 "Spawner": field "prizes" entry 2 points at object 4 "Coin", tagged "Untagged", not "Prize")",
             R"(Play.json: object 3 "Spawner": field "shieldTemplate" is not set; a template tagged "Shield" is expected)",
+            R"(Play.json: object 3 "Spawner": field "prizes" has 3 entries, not 2)",
             R"(Play.json: object 3 "Spawner": field "sign" points at object 6 "WaveSign", which starts shown; it must start hidden)",
             R"(Play.json: object 3 "Spawner": field "clip" names the unknown sound "boing")",
             R"(Play.json: object 3 "Spawner": field "skinMaterials" has 2 entries, not 3 (one per skin))",
