@@ -4,11 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "game/runner/WaveSpawner.h"
+
 namespace dash {
 
 namespace {
-// The track is 18 wide; the body (1 wide) stays well inside it.
-constexpr float kLaneLimit = 8.2f;
+// The body (1 wide) stays well inside the track, a little short of the outermost pickups.
+constexpr float kLaneMargin = 0.1f;
+constexpr float kLaneLimit = kPickupLane - kLaneMargin;
 constexpr float kLaneStep = 0.25f;
 constexpr float kBodyHalf = 0.5f;
 // Obstacles and the body are each 1 deep: they overlap while the gap along the track is under 1.

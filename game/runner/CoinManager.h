@@ -17,7 +17,7 @@ class CoinManager : public WaveSpawner {
             "playerPosition", &CoinManager::playerPosition);
     }
 
-    CoinManager() : WaveSpawner({-8.3f, 8.3f, 6.5f, SpawnFinish::None}) {}
+    CoinManager() : WaveSpawner({-kPickupLane, kPickupLane, 6.5f, SpawnFinish::None}) {}
     CoinManager(const CoinManager&) = default;
 
 protected:

@@ -24,7 +24,7 @@ class GiftManager : public WaveSpawner {
             "waitSeconds", &GiftManager::waitSeconds)("playerPosition", &GiftManager::playerPosition);
     }
 
-    GiftManager() : WaveSpawner({-8.3f, 8.3f, 6.1f}) {}
+    GiftManager() : WaveSpawner({-kPickupLane, kPickupLane, 6.1f}) {}
     GiftManager(const GiftManager&) = default;
 
 protected:

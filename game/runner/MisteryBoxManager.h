@@ -18,7 +18,7 @@ class MisteryBoxManager : public WaveSpawner {
                                                             &MisteryBoxManager::playerPosition);
     }
 
-    MisteryBoxManager() : WaveSpawner({-8.3f, 8.3f, 6.3f, SpawnFinish::None}) {}
+    MisteryBoxManager() : WaveSpawner({-kPickupLane, kPickupLane, 6.3f, SpawnFinish::None}) {}
     MisteryBoxManager(const MisteryBoxManager&) = default;
 
 protected:

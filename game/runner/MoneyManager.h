@@ -17,7 +17,7 @@ class MoneyManager : public WaveSpawner {
             "playerPosition", &MoneyManager::playerPosition);
     }
 
-    MoneyManager() : WaveSpawner({-8.3f, 8.3f, 6.3f, SpawnFinish::MoneyPose}) {}
+    MoneyManager() : WaveSpawner({-kPickupLane, kPickupLane, 6.3f, SpawnFinish::MoneyPose}) {}
     MoneyManager(const MoneyManager&) = default;
 
 protected:

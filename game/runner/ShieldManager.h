@@ -17,7 +17,7 @@ class ShieldManager : public WaveSpawner {
             "playerPosition", &ShieldManager::playerPosition);
     }
 
-    ShieldManager() : WaveSpawner({-8.3f, 8.3f, 6.88f, SpawnFinish::None}) {}
+    ShieldManager() : WaveSpawner({-kPickupLane, kPickupLane, 6.88f, SpawnFinish::None}) {}
     ShieldManager(const ShieldManager&) = default;
 
 protected:

@@ -17,6 +17,9 @@ enum class SpawnFinish {
     RandomWidth,
 };
 
+/// Pickups land anywhere across the track from -kPickupLane to kPickupLane (the track is 18 wide).
+inline constexpr float kPickupLane = 8.3f;
+
 /// Where one spawner puts its copies: a random x in [xMin, xMax] (both reachable), a fixed
 /// height, and always 50 units ahead of the character.
 struct SpawnPlacement {
