@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -36,12 +38,17 @@ Object* named(World& world, std::string_view name) {
     return nullptr;
 }
 
-/// Remembers when each event happened, in game time.
+/// Remembers when each event happened, in game time, and what the log events said.
 class Recorder final : public EventSink {
 public:
     explicit Recorder(World& world) : world_(world) {}
-    void event(std::string_view name, std::initializer_list<TraceField> /*fields*/) override {
+    void event(std::string_view name, std::initializer_list<TraceField> fields) override {
         events.emplace_back(std::string(name), world_.time());
+        if (name != "log") return;
+        for (const TraceField& field : fields)
+            if (const auto* message = std::get_if<std::string>(&field.value);
+                message && field.key == "message")
+                logs.push_back(*message);
     }
     int count(std::string_view name) const {
         return static_cast<int>(
@@ -54,6 +61,8 @@ public:
         return found;
     }
     std::vector<std::pair<std::string, double>> events;
+    /// The messages of the trace's log events, in order.
+    std::vector<std::string> logs;
 
 private:
     World& world_;
@@ -497,15 +506,20 @@ TEST_F(PlayerMovementTest, ObstacleHitEndsTheRunStepByStep) {
 TEST_F(PlayerMovementTest, EveryFourthObstacleGameOverAsksForOneAdvertisement) {
     for (int run = 1; run <= 4; ++run) {
         begin();
+        const std::size_t logsBefore = recorder.logs.size();
         collide("Obstacle");
         if (run == 4) collide("Obstacle");
         EXPECT_EQ(recorder.count("ad.request"), run == 4 ? 1 : 0) << "run " << run;
         const std::vector<std::vector<std::string>> expected{{"2"}, {"3"}, {"4"}, {"5", "1", "5", "1"}};
         EXPECT_EQ(written("CountForAd"), expected[static_cast<std::size_t>(run - 1)]) << "run " << run;
+        // With the counter at 4, each contact's trace says whether the advertisement is still to ask for
+        // and then the counter; the second contact finds it asked for.
+        const std::vector<std::string> logs(recorder.logs.begin() + static_cast<std::ptrdiff_t>(logsBefore),
+                                            recorder.logs.end());
+        const std::vector<std::string> said =
+            run == 4 ? std::vector<std::string>{"True", "4", "False", "4"} : std::vector<std::string>{};
+        EXPECT_EQ(logs, said) << "run " << run;
     }
-    EXPECT_TRUE(logged("True"));
-    EXPECT_TRUE(logged("4"));
-    EXPECT_TRUE(logged("False")) << "the second contact of the fourth run logs the spent flag";
 }
 
 TEST_F(PlayerMovementTest, CoinBurstGiftsOverlapAndTheFirstEndsTheBurst) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <glm/trigonometric.hpp>
 #include <string>
 #include <vector>
 
@@ -181,12 +183,11 @@ TEST_F(WaveSpawnerTest, EveryMemberPlacesWithinItsOwnRangeAndHeightOverManyDraws
             }
             if (member.tag == "Money") {
                 EXPECT_EQ(each->transform().localScale(), glm::vec3(9.449301f, 9.863345f, 8.498993f));
-                const glm::vec3 tilt = each->transform().rotation() * glm::vec3(0.f, 1.f, 0.f);
-                const glm::vec3 expected =
-                    Transform::fromEuler({88.288f, -184.475f, 0.f}) * glm::vec3(0.f, 1.f, 0.f);
-                EXPECT_NEAR(tilt.x, expected.x, 1e-5f);
-                EXPECT_NEAR(tilt.y, expected.y, 1e-5f);
-                EXPECT_NEAR(tilt.z, expected.z, 1e-5f);
+                // Turned 88.288 degrees about x, then -184.475 about y: the bundle lies almost flat, its
+                // top leaning 88.288 degrees from upright and facing 175.525 degrees round from +z.
+                const glm::vec3 top = each->transform().rotation() * glm::vec3(0.f, 1.f, 0.f);
+                EXPECT_NEAR(glm::degrees(std::acos(top.y)), 88.288f, 2e-3f);
+                EXPECT_NEAR(glm::degrees(std::atan2(top.x, top.z)), 175.525f, 2e-3f);
             }
         }
         EXPECT_GT(count, 1400);

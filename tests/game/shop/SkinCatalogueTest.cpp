@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/ComponentClass.h"
 #include "game/common/SavedKeys.h"
+#include "game/shop/ChangePlayerMaterial.h"
+#include "game/shop/ShopButtonsController.h"
 #include "game/shop/SkinCatalogue.h"
 
 namespace dash {
@@ -43,16 +46,32 @@ TEST(SkinCatalogue, NamesAreUniqueAndThePurchaseKeysAreTheSavedOnes) {
     EXPECT_EQ(skins::skin(5).stem(), "BolmerIWuxa");
 }
 
-TEST(SkinCatalogue, DeclarationOrderDiffersOnlyInTheSecondFamily) {
-    std::array<int, skins::kCount> sorted = skins::kDeclarationOrder;
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < skins::kCount; ++i) {
-        EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i) << "every skin once";
-        const int held = skins::kDeclarationOrder[static_cast<std::size_t>(i)];
-        EXPECT_EQ(held, i == 4 ? 5 : i == 5 ? 4 : i);
+// What a scene author and the checker see of the catalogue's declaration order: the skin fields of
+// both shop classes in the order they declare them, family 2's last skin second in its family.
+TEST(SkinCatalogue, BothShopClassesDeclareTheirButtonsThenTheirOverlaysInDeclarationOrder) {
+    const std::vector<std::string> stems = {
+        "ravik1",  "ravik2",  "ravik3", "BolmerAndWuxa2",  "BolmerIWuxa",     "BolmerAndWuxa3",
+        "Tolph1",  "Tolph2",  "Tolph3", "PlumetAndOrbun1", "PlumetAndOrbun2", "PlumetAndOrbun3",
+        "Kesmo1",  "Kesmo2",  "Kesmo3", "Tarquen1",        "Tarquen2",        "Tarquen3",
+        "Mubrin1", "Mubrin2", "Mubrin3"};
+    std::vector<std::string> expected;
+    for (const std::string& stem : stems)
+        expected.push_back(stem + "Button");
+    for (const std::string& stem : stems)
+        if (stem != "ravik1") {
+            expected.push_back(stem + "Lock");
+            expected.push_back(stem + "Fade");
+        }
+    for (const char* className : {"ChangePlayerMaterial", "ShopButtonsController"}) {
+        const ComponentClass* declared = ComponentRegistry::instance().find(className);
+        ASSERT_NE(declared, nullptr) << className;
+        std::vector<std::string> skinFields;
+        for (const FieldInfo& field : declared->fields)
+            if (field.name.ends_with("Button") || field.name.ends_with("Lock") ||
+                field.name.ends_with("Fade"))
+                skinFields.push_back(field.name);
+        EXPECT_EQ(skinFields, expected) << className;
     }
-    EXPECT_EQ(skins::skin(5).cameraColour, "#904661");
-    EXPECT_EQ(skins::skin(4).cameraColour, "#B84956");
 }
 
 }  // namespace
