@@ -1,5 +1,7 @@
 #include "engine/core/QuotedText.h"
 
+#include <nlohmann/json.hpp>
+
 namespace dash {
 
 std::string quotedText(std::string_view text, std::size_t most) {
@@ -26,6 +28,14 @@ std::string quotedText(std::string_view text, std::size_t most) {
     }
     quoted += '"';
     if (text.size() > most) quoted += "... (" + std::to_string(text.size()) + " bytes in all)";
+    return quoted;
+}
+
+std::string quotedJson(std::string_view text, std::size_t most) {
+    using Json = nlohmann::json;
+    std::string quoted =
+        Json(std::string(text.substr(0, most))).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > most) quoted.insert(quoted.size() - 1, "...");
     return quoted;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/QuotedText.h"
 #include "engine/look/Material.h"
 #include "engine/scene/SceneFile.h"
 
@@ -33,10 +34,6 @@ bool safeSceneName(const std::string& name) {
         if (!plain) return false;
     }
     return true;
-}
-
-std::string quotedName(const std::string& name) {
-    return Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -89,12 +86,12 @@ std::optional<SceneOrder> parseSceneList(std::string_view text, std::string& err
         const std::string position = where + "scene " + std::to_string(i) + ": ";
         if (!entry.is_string() || !safeSceneName(entry.get<std::string>())) {
             error = position + "a scene name may hold only letters, digits, spaces, \"_\" and \"-\", got " +
-                    (entry.is_string() ? quotedName(entry.get<std::string>()) : entry.type_name());
+                    (entry.is_string() ? quotedJson(entry.get<std::string>()) : entry.type_name());
             return std::nullopt;
         }
         const std::string name = entry.get<std::string>();
         if (!listed.insert(name).second) {
-            error = position + quotedName(name) + " is listed twice";
+            error = position + quotedJson(name) + " is listed twice";
             return std::nullopt;
         }
         names.push_back(name);
@@ -110,7 +107,7 @@ std::optional<SceneOrder> parseSceneList(std::string_view text, std::string& err
                            : order.names.end();
     if (named == order.names.end()) {
         error = where + "\"opening\" must name a listed scene, got " +
-                (opening->is_string() ? quotedName(opening->get<std::string>()) : opening->type_name());
+                (opening->is_string() ? quotedJson(opening->get<std::string>()) : opening->type_name());
         return std::nullopt;
     }
     order.opening = static_cast<int>(named - order.names.begin());
@@ -127,15 +124,15 @@ std::optional<SceneDescription> readSceneFile(const std::filesystem::path& conte
                                               const std::string& name, std::string& error) {
     std::string text;
     if (!safeSceneName(name)) {
-        error = quotedName(name) + " is not a scene name";
+        error = quotedJson(name) + " is not a scene name";
         return std::nullopt;
     }
     const std::string fileName = name + ".json";
     if (!readContentFile(scenesDir(contentDir) / fileName, text, error)) return std::nullopt;
     auto scene = parseScene(text, fileName, error);
     if (scene && scene->name != name) {
-        error = fileName + ": \"scene\" says " + quotedName(scene->name) + ", but the list names the file " +
-                quotedName(name);
+        error = fileName + ": \"scene\" says " + quotedJson(scene->name) + ", but the list names the file " +
+                quotedJson(name);
         return std::nullopt;
     }
     return scene;

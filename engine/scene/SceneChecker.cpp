@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/ComponentClass.h"
+#include "engine/core/QuotedText.h"
 #include "engine/look/Material.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneDescription.h"
@@ -16,10 +17,6 @@ namespace dash {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string quotedText(const std::string& text) {
-    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 struct Scene {
     std::string name;
@@ -99,7 +96,7 @@ private:
             return faults_.push_back("assets.json: expects {\"sounds\": [...], \"pictures\": [...]}");
         for (const auto& [kind, names] : list.items()) {
             if (kind != "sounds" && kind != "pictures" && kind != "materials") {
-                faults_.push_back("assets.json: unknown key " + quotedText(kind));
+                faults_.push_back("assets.json: unknown key " + quotedJson(kind));
                 continue;
             }
             auto& into = known[kind];
@@ -110,7 +107,7 @@ private:
                 else
                     wellFormed = false;
             if (!wellFormed)
-                faults_.push_back("assets.json: " + quotedText(kind) + " expects a list of names");
+                faults_.push_back("assets.json: " + quotedJson(kind) + " expects a list of names");
         }
     }
 
@@ -121,14 +118,14 @@ private:
             if (className.empty()) return nullptr;
             const ComponentClass* found = ComponentRegistry::instance().find(className);
             if (!found && reported.insert(className).second)
-                faults_.push_back("checker: a rule names the class " + quotedText(className) +
+                faults_.push_back("checker: a rule names the class " + quotedJson(className) +
                                   ", which is not registered");
             return found;
         };
         auto declared = [&](const std::string& className, const std::string& field) {
             const ComponentClass* found = known(className);
             if (found && !found->field(field))
-                faults_.push_back("checker: " + className + " declares no field " + quotedText(field) +
+                faults_.push_back("checker: " + className + " declares no field " + quotedJson(field) +
                                   " to check");
         };
         for (const auto& rule : rules_.namedObjects)
@@ -143,7 +140,7 @@ private:
             const ComponentClass* found = known(rule.user);
             const FieldInfo* field = found ? found->field(rule.field) : nullptr;
             if (found && !field)
-                faults_.push_back("checker: " + rule.user + " declares no field " + quotedText(rule.field) +
+                faults_.push_back("checker: " + rule.user + " declares no field " + quotedJson(rule.field) +
                                   " to check");
             else if (field && !isList(field->kind))
                 faults_.push_back("checker: " + rule.user + "." + rule.field +
@@ -153,7 +150,7 @@ private:
             if (const ComponentClass* found = known(rule.className);
                 found && !found->operation(rule.operation))
                 faults_.push_back("checker: " + rule.className + " declares no operation " +
-                                  quotedText(rule.operation) + " to check");
+                                  quotedJson(rule.operation) + " to check");
         for (const auto& rule : rules_.hiddenAtStart)
             declared(rule.user, rule.field);
         for (const auto& rule : rules_.valueChildren)
@@ -169,7 +166,7 @@ private:
             if (const ComponentClass* found = known(rule.className);
                 found && !found->operation(rule.operation))
                 faults_.push_back("checker: " + rule.className + " declares no operation " +
-                                  quotedText(rule.operation) + " to check");
+                                  quotedJson(rule.operation) + " to check");
         }
         for (const std::string& className : rules_.playClasses)
             known(className);
@@ -180,7 +177,7 @@ private:
 
     static std::string objectWhere(const SceneDescription& scene, std::size_t object) {
         const ObjectDescription& description = scene.objects[object];
-        return "object " + std::to_string(description.id) + " " + quotedText(description.name);
+        return "object " + std::to_string(description.id) + " " + quotedJson(description.name);
     }
 
     void fault(const SceneDescription& scene, const std::string& what) {
@@ -277,7 +274,7 @@ private:
                 why = ", but it starts hidden (a lookup by name finds active objects only)";
             else if (const auto earlier = listed_ ? namedInEarlier(index, rule.object) : std::nullopt)
                 why += " (the one in " + *earlier + " is not persistent)";
-            fault(scene, rule.user + " looks up an object named " + quotedText(rule.object) + why);
+            fault(scene, rule.user + " looks up an object named " + quotedJson(rule.object) + why);
         }
     }
 
@@ -310,16 +307,16 @@ private:
                 for (const ObjectDescription& candidate : scene.objects)
                     if (candidate.parent == object && candidate.name == rule.child) return;
                 fault(scene, object,
-                      rule.user + " looks up its child " + quotedText(rule.child) + ", but it has none");
+                      rule.user + " looks up its child " + quotedJson(rule.child) + ", but it has none");
             });
     }
 
     void checkTemplates(const SceneDescription& scene) {
         for (const auto& rule : rules_.templateTags)
             forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
-                const std::string field = "field " + quotedText(rule.field);
+                const std::string field = "field " + quotedJson(rule.field);
                 const std::string expected =
-                    "a template" + (rule.tag.empty() ? std::string() : " tagged " + quotedText(rule.tag)) +
+                    "a template" + (rule.tag.empty() ? std::string() : " tagged " + quotedJson(rule.tag)) +
                     " is expected";
                 const FieldValue* value = component.value(rule.field);
                 if (const auto* list = value ? std::get_if<std::vector<ObjectSlot>>(value) : nullptr;
@@ -345,8 +342,8 @@ private:
         const ObjectDescription& copied = scene.objects[target];
         if (!rule.tag.empty() && copied.tag != rule.tag)
             fault(scene, object,
-                  what + " points at " + objectWhere(scene, target) + ", tagged " + quotedText(copied.tag) +
-                      ", not " + quotedText(rule.tag));
+                  what + " points at " + objectWhere(scene, target) + ", tagged " + quotedJson(copied.tag) +
+                      ", not " + quotedJson(rule.tag));
         const bool carries = rule.carries.empty() ||
                              std::any_of(copied.components.begin(), copied.components.end(),
                                          [&](const auto& c) { return c.componentClass->is(rule.carries); });
@@ -363,7 +360,7 @@ private:
                 const std::size_t count = listLength(component.value(rule.field));
                 if (count != rule.entries)
                     fault(scene, object,
-                          "field " + quotedText(rule.field) + " has " + std::to_string(count) +
+                          "field " + quotedJson(rule.field) + " has " + std::to_string(count) +
                               " entries, not " + std::to_string(rule.entries));
             });
     }
@@ -376,7 +373,7 @@ private:
                 for (std::size_t target : *targets)
                     if (scene.objects[target].active)
                         fault(scene, object,
-                              "field " + quotedText(rule.field) + " points at " + objectWhere(scene, target) +
+                              "field " + quotedJson(rule.field) + " points at " + objectWhere(scene, target) +
                                   ", which starts shown; it must start hidden");
             });
     }
@@ -393,8 +390,8 @@ private:
                         if (child.parent == p && child.name == wanted) return;
                 }
                 fault(scene, object,
-                      rule.user + " shows its amount on a child " + quotedText(wanted) + " of " +
-                          quotedText(rule.parent) + ", but there is none");
+                      rule.user + " shows its amount on a child " + quotedJson(wanted) + " of " +
+                          quotedJson(rule.parent) + ", but there is none");
             });
     }
 
@@ -403,25 +400,25 @@ private:
         const auto known = assets_.find(kind);
         if (name.empty() || known == assets_.end() || known->second.count(name)) return;
         std::string singular = kind.substr(0, kind.size() - 1);
-        fault(scene, object, what + " names the unknown " + singular + " " + quotedText(name));
+        fault(scene, object, what + " names the unknown " + singular + " " + quotedJson(name));
     }
 
     void checkAssets(const SceneDescription& scene) {
         for (const auto& rule : rules_.assetFields)
             forEach(scene, rule.className, [&](std::size_t object, const ComponentDescription& component) {
                 if (const auto* name = std::get_if<std::string>(component.value(rule.field)))
-                    checkAssetName(scene, object, "field " + quotedText(rule.field), rule.kind, *name);
+                    checkAssetName(scene, object, "field " + quotedJson(rule.field), rule.kind, *name);
             });
         for (const Material& material : scene.materials)
             if (!material.picture.empty() && assets_.count("pictures") &&
                 !assets_["pictures"].count(material.picture))
-                fault(scene, "material " + quotedText(material.name) + " names the unknown picture " +
-                                 quotedText(material.picture));
+                fault(scene, "material " + quotedJson(material.name) + " names the unknown picture " +
+                                 quotedJson(material.picture));
         for (const auto& rule : rules_.materialArrays)
             forEach(scene, rule.className, [&](std::size_t object, const ComponentDescription& component) {
                 const auto* names = std::get_if<std::vector<std::string>>(component.value(rule.field));
                 const std::size_t count = names ? names->size() : 0;
-                const std::string what = "field " + quotedText(rule.field);
+                const std::string what = "field " + quotedJson(rule.field);
                 if (count != rule.size)
                     fault(scene, object,
                           what + " has " + std::to_string(count) + " entries, not " +
@@ -435,17 +432,17 @@ private:
     void checkNamedTargets(const SceneDescription& scene) {
         for (const auto& rule : rules_.namedTargets)
             forEach(scene, rule.user, [&](std::size_t object, const ComponentDescription& component) {
-                const std::string what = "field " + quotedText(rule.field);
+                const std::string what = "field " + quotedJson(rule.field);
                 const auto targets = pointedAt(component.value(rule.field));
                 if (!targets)
                     return fault(
                         scene, object,
-                        what + " is not set; the object " + quotedText(rule.object) + " is expected");
+                        what + " is not set; the object " + quotedJson(rule.object) + " is expected");
                 for (std::size_t target : *targets)
                     if (scene.objects[target].name != rule.object)
                         fault(scene, object,
                               what + " points at " + objectWhere(scene, target) + ", not at " +
-                                  quotedText(rule.object));
+                                  quotedJson(rule.object));
             });
     }
 
@@ -477,7 +474,7 @@ private:
                     });
                     if (!bound)
                         fault(scene, object,
-                              "field " + quotedText(rule.field) + " points at " + objectWhere(scene, target) +
+                              "field " + quotedJson(rule.field) + " points at " + objectWhere(scene, target) +
                                   ", whose click does not call " + rule.className + "." + rule.operation +
                                   "(" + std::to_string(rule.argument) + ")");
                 }
@@ -492,7 +489,7 @@ private:
                         for (std::size_t b = 0; b < list->size(); ++b)
                             checkBinding(
                                 scene, index, o,
-                                "field " + quotedText(field.info->name) + " entry " + std::to_string(b),
+                                "field " + quotedJson(field.info->name) + " entry " + std::to_string(b),
                                 (*list)[b]);
     }
 
@@ -568,7 +565,7 @@ private:
         for (std::size_t i = 0; i < scenes_.size(); ++i)
             if (!reached[i] && scenes_[i].description)
                 fault(*scenes_[i].description, "no way leads here (scene " + std::to_string(i) +
-                                                   ") from the opening scene " + quotedText(opening));
+                                                   ") from the opening scene " + quotedJson(opening));
     }
 
     void checkMusic() {

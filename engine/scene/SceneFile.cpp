@@ -12,6 +12,7 @@
 #include "engine/core/ClickBinding.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/World.h"
 
 namespace dash {
@@ -30,11 +31,9 @@ struct Refusal {
 
 constexpr std::size_t kShownTextLength = 40;
 
+/// What the author wrote, quoted in a refusal: enough of it to find it in the file.
 std::string quotedText(std::string_view text) {
-    std::string shown(text.substr(0, kShownTextLength));
-    std::string result = Json(shown).dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > kShownTextLength) result.insert(result.size() - 1, "...");
-    return result;
+    return quotedJson(text, kShownTextLength);
 }
 
 /// What the author wrote, short enough for a one-line message (never a deep dump).

@@ -3,15 +3,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/NumberText.h"
+#include "engine/core/QuotedText.h"
 #include "engine/core/World.h"
 
 namespace dash {
 
 std::string jsonString(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return quotedJson(text);
 }
 
 std::string jsonValue(const TraceValue& value) {

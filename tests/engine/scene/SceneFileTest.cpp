@@ -102,6 +102,18 @@ TEST(SceneFile, RefusesEachKindOfFaultInOneLine) {
     const Refusal cases[] = {
         {"unknown class", R"([{"id": 1, "name": "A", "components": [{"class": "NoSuchThing"}]}])",
          R"(t.json: object 1 "A": unknown component class "NoSuchThing")"},
+        // What the author wrote is quoted as JSON writes it, and a long text only in part.
+        {"unknown class with a long name",
+         R"([{"id": 1, "name": "A", "components": [{"class": "AClassNameFarLongerThanAnyMessageShouldQuote"}]}])",
+         R"(t.json: object 1 "A": unknown component class "AClassNameFarLongerThanAnyMessageShouldQ...")"},
+        // Cut inside a character, the line stays UTF-8: the half character shows as U+FFFD.
+        {"unknown class cut inside a character",
+         R"([{"id": 1, "name": "A", "components": [{"class": "AClassNameCutWhereAnAccentedLetterFallsé"}]}])",
+         "t.json: object 1 \"A\": unknown component class "
+         "\"AClassNameCutWhereAnAccentedLetterFalls\xEF\xBF\xBD...\""},
+        {"unknown class with a control character",
+         R"([{"id": 1, "name": "A", "components": [{"class": "Tab\tBell\u0007"}]}])",
+         R"(t.json: object 1 "A": unknown component class "Tab\tBell\u0007")"},
         {"unknown field",
          R"([{"id": 1, "name": "A", "components": [{"class": "SceneProbe", "fields": {"sped": 1}}]}])",
          R"(t.json: object 1 "A": SceneProbe has no field "sped")"},
