@@ -209,10 +209,15 @@ BENCHMARK(BM_LoadAndUnloadObjects)
 
 void loadContentScene(benchmark::State& state, const std::string& name) {
     const std::filesystem::path content = std::filesystem::path(DASH_SOURCE_DIR) / "content";
+    // The game's materials and clips, as the game has them before any scene loads.
+    std::string error;
+    const auto looks = loadContent(content, error);
+    if (!looks) return state.SkipWithError(error.c_str());
     MemoryStore store;
     for (auto _ : state) {
         auto world = std::make_unique<World>();
         world->setStore(&store);
+        useLooksOf(*world, looks);
         const auto scene = readAndParse(content / "scenes" / (name + ".json"), state);
         if (!scene) break;
         load(*world, *scene);

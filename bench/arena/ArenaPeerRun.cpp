@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/SceneList.h"
 #include "hosts/common/Session.h"
 
 namespace dash {
@@ -81,13 +82,14 @@ Census census(World& world, const EnemyPopulation& population) {
 }  // namespace
 
 std::unique_ptr<ArenaPeerScene> ArenaPeerScene::open(const ArenaPeerOptions& options, std::string& error) {
-    std::shared_ptr<SceneList> scenes = loadContent(options.contentDir, error);
-    if (!scenes) return nullptr;
+    std::shared_ptr<const Content> content = loadContent(options.contentDir, error);
+    if (!content) return nullptr;
     std::unique_ptr<ArenaPeerScene> scene(new ArenaPeerScene());
     SessionOptions sessionOptions;
     sessionOptions.seed = options.seed;
     sessionOptions.dataDir = scene->data_.path();
-    sessionOptions.scenes = sized(*scenes, options);
+    sessionOptions.content = content;
+    sessionOptions.scenes = sized(*sceneListOf(content), options);
     scene->session_ = Session::open(sessionOptions, error);
     if (!scene->session_) return nullptr;
     return scene;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-#include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Colour.h"
+#include "engine/look/Library.h"
 
 namespace dash {
 
@@ -22,6 +21,8 @@ struct AnimationKey {
     glm::vec3 scale{1.f};
     /// Given to the object's mesh renderer when set.
     std::optional<Colour> colour;
+
+    friend bool operator==(const AnimationKey&, const AnimationKey&) = default;
 };
 
 /// A named list of keys in time order; the pose between two keys is blended linearly.
@@ -34,19 +35,11 @@ struct AnimationClip {
 
     /// The time of the last key.
     float length() const { return keys.empty() ? 0.f : keys.back().time; }
+
+    friend bool operator==(const AnimationClip&, const AnimationClip&) = default;
 };
 
-/// Every clip the game's scenes declare, by name; animation players take theirs from it.
-class AnimationLibrary {
-public:
-    static AnimationLibrary& instance();
-
-    void add(AnimationClip clip) { clips_[clip.name] = std::move(clip); }
-    /// The clip of that name, or nullptr.
-    const AnimationClip* find(std::string_view name) const;
-
-private:
-    std::map<std::string, AnimationClip, std::less<>> clips_;
-};
+/// Every clip a game's content declares, by name; animation players take theirs from it.
+using AnimationLibrary = Library<AnimationClip>;
 
 }  // namespace dash

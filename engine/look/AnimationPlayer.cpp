@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/look/Look.h"
+#include "engine/look/LookLibraries.h"
 
 namespace dash {
 
@@ -26,20 +27,11 @@ glm::vec3 divideOrKeep(const glm::vec3& value, const glm::vec3& by) {
 AnimationPlayer::AnimationPlayer(const AnimationPlayer& other)
     : Component(other), clip(other.clip), clips(other.clips), clips_(other.clips_) {}
 
-AnimationLibrary& AnimationLibrary::instance() {
-    static AnimationLibrary library;
-    return library;
-}
-
-const AnimationClip* AnimationLibrary::find(std::string_view name) const {
-    const auto found = clips_.find(name);
-    return found == clips_.end() ? nullptr : &found->second;
-}
-
 void AnimationPlayer::takeNamedClips() {
+    const LookLibraries* libraries = attached() ? world().findService<LookLibraries>() : nullptr;
     for (const std::string& name : clips) {
         if (indexOf(name) >= 0) continue;
-        if (const AnimationClip* found = AnimationLibrary::instance().find(name))
+        if (const AnimationClip* found = libraries ? libraries->clip(name) : nullptr)
             addClip(*found);
         else if (attached())
             world().log("animation player of " + object().name() + " names the unknown clip \"" + name +

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Colour.h"
+#include "engine/look/Library.h"
 
 namespace dash {
 
@@ -14,20 +13,11 @@ struct Material {
     Colour colour = Colour::white();
     /// A picture by asset name; empty for a plain colour.
     std::string picture;
+
+    friend bool operator==(const Material&, const Material&) = default;
 };
 
-/// Every material the game knows, by name (scenes and content fill it at start).
-class MaterialLibrary {
-public:
-    static MaterialLibrary& instance();
-
-    void add(Material material) { materials_[material.name] = std::move(material); }
-    /// The material of that name, or nullptr.
-    const Material* find(std::string_view name) const;
-    const std::map<std::string, Material, std::less<>>& all() const { return materials_; }
-
-private:
-    std::map<std::string, Material, std::less<>> materials_;
-};
+/// Every material a game's content declares, by name.
+using MaterialLibrary = Library<Material>;
 
 }  // namespace dash

@@ -9,7 +9,6 @@
 #include <unordered_set>
 
 #include "engine/core/QuotedText.h"
-#include "engine/look/Material.h"
 #include "engine/scene/SceneFile.h"
 
 namespace dash {
@@ -138,28 +137,17 @@ std::optional<SceneDescription> readSceneFile(const std::filesystem::path& conte
     return scene;
 }
 
-std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, std::string& error) {
+std::shared_ptr<const Content> loadContent(const std::filesystem::path& contentDir, std::string& error) {
     const auto order = readSceneList(contentDir, error);
     if (!order) return nullptr;
-    std::vector<std::shared_ptr<const SceneDescription>> scenes;
+    auto content = std::make_shared<Content>();
     for (const std::string& name : order->names) {
         auto scene = readSceneFile(contentDir, name, error);
-        if (!scene) return nullptr;
-        scenes.push_back(std::make_shared<const SceneDescription>(std::move(*scene)));
+        if (!scene || !content->add(std::move(*scene), error)) return nullptr;
     }
-    // Materials are the project's: one declared in any scene is there for every scene from the start.
-    for (const auto& scene : scenes) {
-        for (const Material& material : scene->materials)
-            MaterialLibrary::instance().add(material);
-        for (const AnimationClip& clip : scene->animations)
-            AnimationLibrary::instance().add(clip);
-    }
-    auto list = std::make_shared<SceneList>();
-    for (const auto& scene : scenes)
-        list->add(scene->name, [scene](World& world) { buildScene(*scene, world); });
-    list->setOpening(order->opening);
+    content->setOpening(order->opening);
     error.clear();
-    return list;
+    return content;
 }
 
 }  // namespace dash

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Content.h"
 #include "engine/scene/SceneDescription.h"
-#include "engine/scene/SceneList.h"
 
 namespace dash {
 
@@ -42,9 +42,8 @@ std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir,
 std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir,
                                               const std::string& name, std::string& error);
 
-/// Reads every listed scene at once, so that a faulty file shows at start, and registers their materials.
-/// The list's builders build from the parsed files. Returns nullptr with a one-line `error` on the first
-/// fault.
-std::shared_ptr<SceneList> loadContent(const std::filesystem::path& contentDir, std::string& error);
+/// Reads every listed scene at once, so that a faulty file shows at start, into the game's content.
+/// Returns nullptr with a one-line `error` on the first fault.
+std::shared_ptr<const Content> loadContent(const std::filesystem::path& contentDir, std::string& error);
 
 }  // namespace dash

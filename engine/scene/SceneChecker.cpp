@@ -9,6 +9,7 @@
 #include "engine/core/ComponentClass.h"
 #include "engine/core/QuotedText.h"
 #include "engine/look/Material.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneDescription.h"
 
@@ -59,7 +60,8 @@ private:
         opening_ = order->opening;
         for (const std::string& name : order->names) {
             Scene scene{name, readSceneFile(contentDir_, name, error)};
-            if (!scene.description) faults_.push_back(error);
+            // The game takes every scene into one content: a name declared differently twice stops it.
+            if (!scene.description || !content_.add(*scene.description, error)) faults_.push_back(error);
             scenes_.push_back(std::move(scene));
         }
     }
@@ -80,8 +82,6 @@ private:
     void readAssets() {
         AssetNames& known = assets_;
         auto& materials = known["materials"];
-        for (const auto& [name, material] : MaterialLibrary::instance().all())
-            materials.insert(name);
         for (const Scene& scene : scenes_)
             if (scene.description)
                 for (const Material& material : scene.description->materials)
@@ -600,6 +600,7 @@ private:
     std::filesystem::path contentDir_;
     const CheckRules& rules_;
     std::vector<Scene> scenes_;
+    Content content_;
     bool listed_ = false;
     int opening_ = 0;
     std::vector<std::vector<std::size_t>> ways_;

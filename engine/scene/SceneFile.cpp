@@ -838,10 +838,6 @@ std::optional<SceneDescription> parseScene(std::string_view text, std::string_vi
 }
 
 void buildScene(const SceneDescription& scene, World& world) {
-    for (const Material& material : scene.materials)
-        MaterialLibrary::instance().add(material);
-    for (const AnimationClip& clip : scene.animations)
-        AnimationLibrary::instance().add(clip);
     Built built;
     built.objects.reserve(scene.objects.size());
     built.components.resize(scene.objects.size());

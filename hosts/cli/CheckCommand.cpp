@@ -28,12 +28,12 @@ int runCheckCommand(Arguments& args, std::ostream& out, std::ostream& err) {
         out << fault << '\n';
     if (!faults.empty()) return 1;
     std::string error;
-    const std::shared_ptr<SceneList> scenes = loadContent(dir, error);
-    if (!scenes) {
+    const std::shared_ptr<const Content> content = loadContent(dir, error);
+    if (!content) {
         out << error << '\n';
         return 1;
     }
-    out << "content is sound: " << scenes->size() << " scenes\n";
+    out << "content is sound: " << content->scenes().size() << " scenes\n";
     return 0;
 }
 

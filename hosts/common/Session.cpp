@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/core/QuotedText.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/Scenes.h"
@@ -35,13 +36,6 @@ private:
     SqliteStore& store_;
 };
 
-std::shared_ptr<const SceneList> loadScenes(const SessionOptions& options, std::string& error) {
-    if (options.scenes) return options.scenes;
-    const std::filesystem::path contentDir =
-        options.contentDir.empty() ? defaultContentDir() : options.contentDir;
-    return loadContent(contentDir, error);
-}
-
 std::string sceneNames(const SceneList& scenes) {
     std::string names;
     for (int i = 0; i < scenes.size(); ++i)
@@ -61,8 +55,12 @@ TraceValue storedValue(std::string_view text, bool isInt) {
 }  // namespace
 
 std::unique_ptr<Session> Session::open(const SessionOptions& options, std::string& error) {
-    std::shared_ptr<const SceneList> scenes = loadScenes(options, error);
-    if (!scenes) return nullptr;
+    std::shared_ptr<const Content> content = options.content;
+    if (!content && !options.scenes) {
+        content = loadContent(options.contentDir.empty() ? defaultContentDir() : options.contentDir, error);
+        if (!content) return nullptr;
+    }
+    std::shared_ptr<const SceneList> scenes = options.scenes ? options.scenes : sceneListOf(content);
     if (scenes->size() == 0) {
         error = "the scene list is empty: there is nothing to play";
         return nullptr;
@@ -120,6 +118,8 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
     // Fingers reach the HUD's controls in the world, so that a replay routes them as the window did.
     world.service<TouchControls>();
     setScenes(world, scenes);
+    if (content) useLooksOf(world, content);
+    session->content_ = std::move(content);
     // The opening scene first, as a player reaches any scene: what persists from it (the music) must exist.
     loadScene(world, scenes->opening());
     if (options.scene != scenes->at(scenes->opening()).name) session->startScene_ = options.scene;

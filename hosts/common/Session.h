@@ -16,6 +16,7 @@
 
 namespace dash {
 
+class Content;
 class SceneList;
 class ScriptRecorder;
 class StoreLock;
@@ -38,7 +39,10 @@ struct SessionOptions {
     std::filesystem::path contentDir;
     /// Empty: no trace; "-": standard output; else a file.
     std::string tracePath;
-    /// Scenes built in code (tests, benchmarks); when set, contentDir is not read.
+    /// Content already read (tests that play many games read it once); when set, contentDir is not read.
+    std::shared_ptr<const Content> content;
+    /// Scenes built in code (tests, benchmarks), played in place of the content's; when set without
+    /// `content`, contentDir is not read and no material or clip is known.
     std::shared_ptr<const SceneList> scenes;
 };
 
@@ -52,6 +56,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     World& world() { return *world_; }
+    /// The content the game plays (its looks, at least); nullptr when only scenes built in code were given.
+    const Content* content() const { return content_.get(); }
     SqliteStore& store() { return *store_; }
     /// Replaces the scripted input; its times count from the session's start.
     void setScript(InputScript script) { script_ = std::move(script); }
@@ -86,6 +92,7 @@ private:
 
     // Destroyed in reverse: the world first (it refers to the store and the trace), then the store
     // (its observer writes to the trace), then the trace, and the store's ownership last of all.
+    std::shared_ptr<const Content> content_;
     std::unique_ptr<StoreLock> lock_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<SqliteStore> store_;

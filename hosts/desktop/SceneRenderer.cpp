@@ -13,7 +13,7 @@
 #include "engine/look/Camera.h"
 #include "engine/look/LiveCameras.h"
 #include "engine/look/LookEffects.h"
-#include "engine/look/Material.h"
+#include "engine/look/LookLibraries.h"
 #include "engine/look/TrackPaint.h"
 #include "engine/physics/BoxCollider.h"
 #include "hosts/desktop/PictureCache.h"
@@ -213,6 +213,7 @@ bool SceneRenderer::init(std::string& error) {
 void SceneRenderer::collect(World& world) {
     items_.clear();
     placement_.begin(world);
+    const LookLibraries* looks = world.findService<LookLibraries>();
     for (Object* object : world.objects()) {
         if (!object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
@@ -224,7 +225,7 @@ void SceneRenderer::collect(World& world) {
             item.model = placement_.of(*object);
             item.colour = renderer->colour;
             item.tiles = {renderer->pictureTiles.x, renderer->pictureTiles.y};
-            if (const Material* material = MaterialLibrary::instance().find(renderer->material)) {
+            if (const Material* material = looks ? looks->material(renderer->material) : nullptr) {
                 item.colour = material->colour;
                 if (!material->picture.empty()) item.texture = pictures_.find(material->picture).texture;
             }

@@ -31,8 +31,8 @@ Played play(bool withBot) {
     test::TempDir dir;
     std::string error;
     SessionOptions options;
-    options.scenes = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
-    EXPECT_TRUE(options.scenes) << error;
+    options.content = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
+    EXPECT_TRUE(options.content) << error;
     options.dataDir = dir.path();
     if (!withBot) options.scene = "Runner";
     std::unique_ptr<Session> session = Session::open(options, error);
@@ -79,8 +79,8 @@ TEST(Bot, PlaysTheArenaUntilOverrunAndStartsAgain) {
     test::TempDir dir;
     std::string error;
     SessionOptions options;
-    options.scenes = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
-    ASSERT_TRUE(options.scenes) << error;
+    options.content = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
+    ASSERT_TRUE(options.content) << error;
     options.dataDir = dir.path();
     options.scene = "Arena";
     std::unique_ptr<Session> session = Session::open(options, error);

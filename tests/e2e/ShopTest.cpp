@@ -44,8 +44,8 @@ protected:
         dir = std::make_unique<test::TempDir>();
         std::string error;
         SessionOptions options;
-        options.scenes = loadContent(kContent, error);
-        ASSERT_TRUE(options.scenes) << error;
+        options.content = loadContent(kContent, error);
+        ASSERT_TRUE(options.content) << error;
         options.scene = scene;
         options.dataDir = dir->path();
         session = Session::open(options, error);

@@ -28,8 +28,8 @@ TEST(Recording, HeadlessReplayTracesTheRecordedRunEventForEvent) {
     }
     std::string error;
     SessionOptions options;
-    options.scenes = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
-    ASSERT_TRUE(options.scenes) << error;
+    options.content = loadContent(std::filesystem::path(DASH_SOURCE_DIR) / "content", error);
+    ASSERT_TRUE(options.content) << error;
     options.dataDir = dir / "data";
     options.seed = 42;
     options.tracePath = (dir / "first.jsonl").string();

@@ -33,8 +33,8 @@ protected:
                 std::uint32_t seed = 1) {
         std::string error;
         SessionOptions options;
-        options.scenes = loadContent(kContent, error);
-        ASSERT_TRUE(options.scenes) << error;
+        options.content = loadContent(kContent, error);
+        ASSERT_TRUE(options.content) << error;
         options.scene = scene;
         options.seed = seed;
         options.dataDir = dir.path();

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "engine/look/Material.h"
+#include "engine/look/LookLibraries.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/Scenes.h"
 #include "tests/engine/scene/SceneProbes.h"
@@ -32,14 +32,15 @@ TEST_F(ContentLoaderTest, BuildsListedScenesInOrderFromTheParsedFiles) {
     writeScene("Menu", R"([{"id": 1, "name": "Title"}])");
     writeScene("Play", R"([{"id": 5, "name": "Track"}, {"id": 6, "name": "Lane", "parent": 5}])");
     std::string error;
-    auto scenes = loadContent(dir.path(), error);
-    ASSERT_TRUE(scenes) << error;
+    auto content = loadContent(dir.path(), error);
+    ASSERT_TRUE(content) << error;
+    const auto scenes = sceneListOf(content);
     ASSERT_EQ(scenes->size(), 2);
     EXPECT_EQ(scenes->indexOf("Play"), 0);
     EXPECT_EQ(scenes->opening(), 1);
 
     World world;
-    setScenes(world, scenes);
+    playContent(world, content);
     loadScene(world, "Play");
     world.runFrame(0.f);
     ASSERT_TRUE(world.find("Lane"));
@@ -47,7 +48,7 @@ TEST_F(ContentLoaderTest, BuildsListedScenesInOrderFromTheParsedFiles) {
     EXPECT_FALSE(world.find("Title"));
 }
 
-TEST_F(ContentLoaderTest, RefusedContentCreatesNothingAndRegistersNoMaterial) {
+TEST_F(ContentLoaderTest, RefusedContentCreatesNothing) {
     write("list.json", R"({"scenes": ["Menu", "Play"]})");
     writeScene("Menu", "[]", R"("materials": [{"name": "RefusedContentGold", "colour": "#FFD700"}], )");
     writeScene("Play", R"([{"id": 1, "name": "A", "parent": 2}])");
@@ -57,7 +58,46 @@ TEST_F(ContentLoaderTest, RefusedContentCreatesNothingAndRegistersNoMaterial) {
     EXPECT_FALSE(loadContent(dir.path(), error));
     EXPECT_EQ(error, R"(Play.json: object 1 "A": "parent" refers to object 2, which is not in the scene)");
     EXPECT_EQ(world.objects().size(), before);
-    EXPECT_FALSE(MaterialLibrary::instance().find("RefusedContentGold"));
+}
+
+// Materials and clips belong to the whole game: any scene wears what any scene declares, scenes that
+// share a look may each declare it alike, and a name declared differently is refused with both files.
+TEST_F(ContentLoaderTest, AMaterialOrClipNameMeansOneThingInTheWholeGame) {
+    const std::string hero = R"("materials": [{"name": "Hero", "colour": "#2E86DE"}], )";
+    const std::string wave = R"("animations": [{"name": "Wave", "keys": [{"time": 0}, {"time": 1}]}], )";
+    write("list.json", R"({"scenes": ["Menu", "Play"]})");
+    writeScene(
+        "Menu", "[]",
+        R"("materials": [{"name": "Hero", "colour": "#2E86DE"}, {"name": "Gold", "colour": "#FFD700"}], )" +
+            wave);
+    writeScene("Play", R"([{"id": 1, "name": "A"}])", hero + wave);
+    std::string error;
+    auto content = loadContent(dir.path(), error);
+    ASSERT_TRUE(content) << error;
+    World world;
+    playContent(world, content);
+    loadScene(world, "Play");
+    world.runFrame(0.f);
+    const LookLibraries& looks = world.service<LookLibraries>();
+    ASSERT_TRUE(looks.material("Gold"));
+    EXPECT_EQ(looks.material("Gold")->colour, *Colour::parse("#FFD700"));
+    EXPECT_TRUE(looks.clip("Wave"));
+
+    struct Case {
+        std::string play;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("materials": [{"name": "Gold", "colour": "#FFD701"}], )",
+         R"(Play.json: material "Gold" is declared differently in Menu.json (a name is one material in the whole game))"},
+        {R"("animations": [{"name": "Wave", "loop": true, "keys": [{"time": 0}, {"time": 1}]}], )",
+         R"(Play.json: animation clip "Wave" is declared differently in Menu.json (a name is one animation clip in the whole game))"},
+    };
+    for (const Case& each : cases) {
+        writeScene("Play", "[]", each.play);
+        EXPECT_FALSE(loadContent(dir.path(), error)) << each.play;
+        EXPECT_EQ(error, each.message);
+    }
 }
 
 TEST_F(ContentLoaderTest, RefusesABadList) {

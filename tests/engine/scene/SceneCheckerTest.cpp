@@ -228,5 +228,17 @@ TEST_F(SceneCheckerTest, ChecksEverySceneFileEvenWithoutAList) {
                              R"(Broken.json: object 1: "name" is missing)"));
 }
 
+TEST_F(SceneCheckerTest, AMaterialDeclaredDifferentlyInTwoScenesIsAFault) {
+    write("scenes/list.json", R"({"scenes": ["Menu", "Play"]})");
+    write("scenes/Menu.json", kMenu);
+    write("scenes/Play.json",
+          edited(kPlay, {{R"("scene": "Play",)",
+                          R"("scene": "Play", "materials": [{"name": "Skin", "colour": "#FF0000"}],)"}}));
+    write("assets.json", R"({"sounds": ["coin"]})");
+    EXPECT_THAT(check(),
+                testing::ElementsAre(R"(Play.json: material "Skin" is declared differently in Menu.json )"
+                                     R"((a name is one material in the whole game))"));
+}
+
 }  // namespace
 }  // namespace dash

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/look/Material.h"
+#include "engine/look/LookLibraries.h"
 #include "engine/scene/SceneFile.h"
 #include "tests/engine/scene/SceneProbes.h"
 
@@ -53,7 +53,8 @@ TEST(SceneFile, EveryFieldKindRoundTripsAndCopiesRemapInsideReferences) {
     EXPECT_EQ(child->transform().localPosition(), glm::vec3(0, 0, 1));  // local to its parent
     ASSERT_TRUE(child->get<SceneProbeTarget>());
     EXPECT_FALSE(child->get<SceneProbeTarget>()->enabled());
-    EXPECT_EQ(MaterialLibrary::instance().find("ProbeSky")->colour, (Colour{0, 0, 1, 0.5f}));
+    ASSERT_TRUE(world.service<LookLibraries>().material("ProbeSky"));
+    EXPECT_EQ(world.service<LookLibraries>().material("ProbeSky")->colour, (Colour{0, 0, 1, 0.5f}));
 
     const SceneProbe& probe = *root->get<SceneProbe>();
     EXPECT_EQ(probe.speed, 2.5f);

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/Scenes.h"
@@ -73,12 +74,12 @@ inline SceneDescription parseOrFail(const std::string& text, const std::string& 
     return scene ? std::move(*scene) : SceneDescription{};
 }
 
-/// Loads one scene into `world` the way the game does: as the scene list's builder, applied by a frame.
-inline void loadInto(World& world, const SceneDescription& scene) {
-    auto list = std::make_shared<SceneList>();
-    auto shared = std::make_shared<SceneDescription>(scene);
-    list->add(scene.name, [shared](World& into) { buildScene(*shared, into); });
-    setScenes(world, list);
+/// Loads one scene into `world` the way the game does: as the only scene of its content, applied by a frame.
+inline void loadInto(World& world, SceneDescription scene) {
+    auto content = std::make_shared<Content>();
+    std::string error;
+    EXPECT_TRUE(content->add(std::move(scene), error)) << error;
+    playContent(world, content);
     loadScene(world, 0);
     world.runFrame(0.f);
 }
