@@ -7,6 +7,7 @@
 
 #include "engine/look/AnimationClip.h"
 #include "engine/look/Material.h"
+#include "engine/scene/AssetManifest.h"
 #include "engine/scene/SceneDescription.h"
 
 namespace dash {
@@ -14,9 +15,10 @@ namespace dash {
 class SceneList;
 class World;
 
-/// A game's content, owned in one place: its scene descriptions in build order, and the materials and
+/// A game's content, owned in one place: its scene descriptions in build order, the materials and
 /// animation clips they declare, which belong to the whole game (one name, one meaning: a name declared
-/// again alike is the same thing, declared again differently it is refused).
+/// again alike is the same thing, declared again differently it is refused), and the asset manifest that
+/// says what each sound and picture is.
 class Content {
 public:
     Content();
@@ -30,6 +32,8 @@ public:
     const SceneDescription* scene(std::string_view name) const;
     const MaterialLibrary& materials() const { return *materials_; }
     const AnimationLibrary& clips() const { return *clips_; }
+    const AssetManifest& assets() const { return assets_; }
+    void setAssets(AssetManifest assets) { assets_ = std::move(assets); }
     /// The build index of the scene the game opens with.
     int opening() const { return opening_; }
     void setOpening(int index) { opening_ = index; }
@@ -39,6 +43,7 @@ private:
     // Shared, so that the worlds playing this content look their names up here and never copy them.
     std::shared_ptr<MaterialLibrary> materials_;
     std::shared_ptr<AnimationLibrary> clips_;
+    AssetManifest assets_;
     int opening_ = 0;
 };
 

@@ -137,6 +137,19 @@ std::optional<SceneDescription> readSceneFile(const std::filesystem::path& conte
     return scene;
 }
 
+std::optional<AssetManifest> readAssetManifest(const std::filesystem::path& contentDir, std::string& error) {
+    const std::filesystem::path file = contentDir / kAssetManifestFile;
+    std::string text;
+    if (!readContentFile(file, text, error)) {
+        // Content without a manifest (a test's, a tool's) declares nothing; one that is there must be read.
+        std::error_code code;
+        if (std::filesystem::exists(file, code) || code) return std::nullopt;
+        error.clear();
+        return AssetManifest{};
+    }
+    return parseAssetManifest(text, error);
+}
+
 std::shared_ptr<const Content> loadContent(const std::filesystem::path& contentDir, std::string& error) {
     const auto order = readSceneList(contentDir, error);
     if (!order) return nullptr;
@@ -145,6 +158,9 @@ std::shared_ptr<const Content> loadContent(const std::filesystem::path& contentD
         auto scene = readSceneFile(contentDir, name, error);
         if (!scene || !content->add(std::move(*scene), error)) return nullptr;
     }
+    auto assets = readAssetManifest(contentDir, error);
+    if (!assets) return nullptr;
+    content->setAssets(std::move(*assets));
     content->setOpening(order->opening);
     error.clear();
     return content;

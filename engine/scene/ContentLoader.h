@@ -42,8 +42,12 @@ std::optional<SceneOrder> readSceneList(const std::filesystem::path& contentDir,
 std::optional<SceneDescription> readSceneFile(const std::filesystem::path& contentDir,
                                               const std::string& name, std::string& error);
 
-/// Reads every listed scene at once, so that a faulty file shows at start, into the game's content.
-/// Returns nullptr with a one-line `error` on the first fault.
+/// Reads the asset manifest of `contentDir` (assets.json): nothing declared, and no fault, when the
+/// content has none; nothing with a one-line `error` when it cannot be read or is faulty.
+std::optional<AssetManifest> readAssetManifest(const std::filesystem::path& contentDir, std::string& error);
+
+/// Reads every listed scene and the asset manifest at once, so that a faulty file shows at start, into
+/// the game's content. Returns nullptr with a one-line `error` on the first fault.
 std::shared_ptr<const Content> loadContent(const std::filesystem::path& contentDir, std::string& error);
 
 }  // namespace dash

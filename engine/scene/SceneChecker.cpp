@@ -43,6 +43,7 @@ public:
             checkReachable();
             checkMusic();
         }
+        checkManifest();
         return std::move(faults_);
     }
 
@@ -80,34 +81,25 @@ private:
     }
 
     void readAssets() {
-        AssetNames& known = assets_;
-        auto& materials = known["materials"];
+        auto& materials = assets_["materials"];
         for (const Scene& scene : scenes_)
             if (scene.description)
                 for (const Material& material : scene.description->materials)
                     materials.insert(material.name);
-        const std::filesystem::path file = contentDir_ / "assets.json";
-        std::error_code code;
-        if (!std::filesystem::exists(file, code)) return;
-        std::string text, error;
-        if (!readContentFile(file, text, error)) return faults_.push_back(error);
-        const Json list = Json::parse(text, nullptr, false);
-        if (!list.is_object())
-            return faults_.push_back("assets.json: expects {\"sounds\": [...], \"pictures\": [...]}");
-        for (const auto& [kind, names] : list.items()) {
-            if (kind != "sounds" && kind != "pictures" && kind != "materials") {
-                faults_.push_back("assets.json: unknown key " + quotedJson(kind));
-                continue;
-            }
-            auto& into = known[kind];
-            bool wellFormed = names.is_array();
-            for (const Json& name : names)
-                if (name.is_string())
-                    into.insert(name.get<std::string>());
-                else
-                    wellFormed = false;
-            if (!wellFormed)
-                faults_.push_back("assets.json: " + quotedJson(kind) + " expects a list of names");
+        std::string error;
+        auto manifest = readAssetManifest(contentDir_, error);
+        if (!manifest) return faults_.push_back(error);
+        manifest_ = std::move(*manifest);
+        if (!manifest_.given) return;
+        for (const auto& [name, sound] : manifest_.sounds)
+            assets_["sounds"].insert(name);
+        for (const auto& [name, picture] : manifest_.pictures) {
+            assets_["pictures"].insert(name);
+            std::error_code code;
+            const std::filesystem::path file = contentDir_ / "pictures" / picture.file;
+            if (!picture.file.empty() && !std::filesystem::is_regular_file(file, code))
+                faults_.push_back(std::string(kAssetManifestFile) + ": picture " + quotedJson(name) +
+                                  ": there is no file pictures/" + picture.file);
         }
     }
 
@@ -174,6 +166,9 @@ private:
     }
 
     // ---------------------------------------------------------------- helpers
+
+    /// "sound" for the kind "sounds".
+    static std::string singular(const std::string& kind) { return kind.substr(0, kind.size() - 1); }
 
     static std::string objectWhere(const SceneDescription& scene, std::size_t object) {
         const ObjectDescription& description = scene.objects[object];
@@ -397,10 +392,10 @@ private:
 
     void checkAssetName(const SceneDescription& scene, std::size_t object, const std::string& what,
                         const std::string& kind, const std::string& name) {
+        used_[kind].insert(name);
         const auto known = assets_.find(kind);
         if (name.empty() || known == assets_.end() || known->second.count(name)) return;
-        std::string singular = kind.substr(0, kind.size() - 1);
-        fault(scene, object, what + " names the unknown " + singular + " " + quotedJson(name));
+        fault(scene, object, what + " names the unknown " + singular(kind) + " " + quotedJson(name));
     }
 
     void checkAssets(const SceneDescription& scene) {
@@ -409,6 +404,8 @@ private:
                 if (const auto* name = std::get_if<std::string>(component.value(rule.field)))
                     checkAssetName(scene, object, "field " + quotedJson(rule.field), rule.kind, *name);
             });
+        for (const Material& material : scene.materials)
+            if (!material.picture.empty()) used_["pictures"].insert(material.picture);
         for (const Material& material : scene.materials)
             if (!material.picture.empty() && assets_.count("pictures") &&
                 !assets_["pictures"].count(material.picture))
@@ -592,6 +589,29 @@ private:
         }
     }
 
+    /// The manifest says what every named sound and picture is: those the code names must be in it too,
+    /// and one that nothing names is a leftover.
+    void checkManifest() {
+        if (!manifest_.given) return;
+        for (const auto& use : rules_.codeAssets) {
+            used_[use.kind].insert(use.name);
+            const auto known = assets_.find(use.kind);
+            if (known != assets_.end() && !known->second.count(use.name))
+                faults_.push_back(std::string(kAssetManifestFile) + ": " + use.user + " names the " +
+                                  singular(use.kind) + " " + quotedJson(use.name) +
+                                  ", which is not declared");
+        }
+        const auto unused = [&](const std::string& kind, const std::string& name) {
+            if (!used_[kind].count(name))
+                faults_.push_back(std::string(kAssetManifestFile) + ": " + singular(kind) + " " +
+                                  quotedJson(name) + " is declared, but no scene and no code names it");
+        };
+        for (const auto& [name, sound] : manifest_.sounds)
+            unused("sounds", name);
+        for (const auto& [name, picture] : manifest_.pictures)
+            unused("pictures", name);
+    }
+
     bool isPlayScene(const SceneDescription& scene) const {
         return std::any_of(rules_.playClasses.begin(), rules_.playClasses.end(),
                            [&](const std::string& className) { return holds(scene, className); });
@@ -605,6 +625,9 @@ private:
     int opening_ = 0;
     std::vector<std::vector<std::size_t>> ways_;
     AssetNames assets_;
+    /// The sounds, pictures and materials the scenes and the code name.
+    AssetNames used_;
+    AssetManifest manifest_;
     std::vector<std::string> faults_;
 };
 

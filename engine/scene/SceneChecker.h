@@ -67,6 +67,13 @@ struct CheckRules {
         std::string field;
         std::size_t entries = 0;
     };
+    /// An asset the code names itself (a sound it plays, a picture it shows): `kind` as for AssetField,
+    /// `user` the class (or part of the engine) that names it. The manifest must declare it.
+    struct CodeAsset {
+        std::string kind;
+        std::string name;
+        std::string user;
+    };
     /// `user`.`field` must be set and point at an object named `object`.
     struct NamedTarget {
         std::string user;
@@ -91,6 +98,7 @@ struct CheckRules {
     std::vector<Navigation> navigation;
     std::vector<HiddenAtStart> hiddenAtStart;
     std::vector<AssetField> assetFields;
+    std::vector<CodeAsset> codeAssets;
     std::vector<MaterialArray> materialArrays;
     std::vector<NamedTarget> namedTargets;
     std::vector<BoundClick> boundClicks;
@@ -102,7 +110,9 @@ struct CheckRules {
 };
 
 /// Checks `contentDir` (scenes/list.json, every scene file, assets.json when present) against
-/// `rules`: one line per fault, none when the content is sound. With a readable list, the ways
+/// `rules`: one line per fault, none when the content is sound. With a manifest, every sound and picture
+/// that a scene or the code names is declared in it, every one it declares is named somewhere, and every
+/// file it gives is there. With a readable list, the ways
 /// between scenes are the navigation controls: every scene must be reachable from the opening one,
 /// and what a scene expects from an earlier one must come from a scene on every way to it.
 std::vector<std::string> checkContent(const std::filesystem::path& contentDir, const CheckRules& rules);

@@ -40,7 +40,7 @@ public:
         Object* carrier = carrier_.get();
         if (!carrier) {
             carrier = &world_.create("ButtonSound");
-            carrier->add<SoundSource>().clip = "click";
+            carrier->add<SoundSource>().clip = std::string(kClickSound);
             world_.persist(*carrier);
             carrier_ = carrier->ref();
         }

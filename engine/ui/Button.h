@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ClickBinding.h"
@@ -8,6 +9,9 @@
 #include "engine/ui/TextLabel.h"
 
 namespace dash {
+
+/// The sound every accepted press of a button that does not repeat plays.
+inline constexpr std::string_view kClickSound = "click";
 
 /// A clickable control; its caption is a text label on a child object.
 class Button : public Widget {

@@ -12,9 +12,13 @@ class Joystick : public Widget {
     bool snapX = false;
     /// Limits the stick to horizontal movement.
     bool horizontalOnly = false;
+    /// Drawn as a slider (a track with an arrow at each end) rather than a round pad; a stick limited to
+    /// horizontal movement is drawn as one either way.
+    bool slider = false;
 
     static void describe(Fields<Joystick>& f) {
-        f("snapX", &Joystick::snapX)("horizontalOnly", &Joystick::horizontalOnly);
+        f("snapX", &Joystick::snapX)("horizontalOnly", &Joystick::horizontalOnly)("slider",
+                                                                                  &Joystick::slider);
         describePlacement(f);
     }
 

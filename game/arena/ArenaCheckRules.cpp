@@ -5,6 +5,7 @@
 #include "engine/look/Confetti.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/arena/CollectMoney.h"
+#include "game/arena/EnemyArrows.h"
 #include "game/arena/EnemySpawner.h"
 #include "game/arena/GiftSpawner.h"
 #include "game/arena/MoveBullet.h"
@@ -47,6 +48,9 @@ void addArenaRules(CheckRules& rules) {
     rules.hiddenAtStart.push_back({playerDie, "gameOverMenu"});
     rules.hiddenAtStart.push_back({playerDie, "loseMoneyText"});
     rules.playClasses.push_back(playerDie);
+
+    for (const char* arrow : EnemyArrows::kPointing)
+        rules.codeAssets.push_back({"pictures", arrow, ruleText(EnemyArrows::kClassName)});
 }
 
 const bool kArenaRules = addCheckRules(addArenaRules);

@@ -22,9 +22,6 @@ constexpr float kChestHeight = 1.f;
 constexpr float kInset = 30.f;
 constexpr float kNearest = 0.05f;
 
-const std::array<const char*, 8> kPointing{"ArrowRight", "ArrowUpRight",  "ArrowUp",   "ArrowUpLeft",
-                                           "ArrowLeft",  "ArrowDownLeft", "ArrowDown", "ArrowDownRight"};
-
 float inwards(float edge) {
     if (edge >= 0.999f) return -kInset;
     if (edge <= -0.999f) return kInset;

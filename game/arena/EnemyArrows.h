@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
@@ -31,6 +32,11 @@ class EnemyArrows : public Behaviour {
     static void describe(Fields<EnemyArrows>& f) {
         f("view", &EnemyArrows::view)("arrows", &EnemyArrows::arrows);
     }
+
+    /// The arrows' pictures, one per eighth of a turn counter-clockwise from the right.
+    static constexpr std::array<const char*, 8> kPointing{"ArrowRight",  "ArrowUpRight",  "ArrowUp",
+                                                          "ArrowUpLeft", "ArrowLeft",     "ArrowDownLeft",
+                                                          "ArrowDown",   "ArrowDownRight"};
 
     /// Where a point `inCamera` (camera space: x right, y up, z ahead) shows through a camera of
     /// `fieldOfView` degrees (vertical) on a screen `aspect` wide for each unit of height.

@@ -4,6 +4,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/look/Look.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 namespace dash {
@@ -29,6 +30,7 @@ CheckRules gameCheckRules() {
     rules.assetFields = {{std::string(SoundSource::kClassName), "clip", "sounds"},
                          {std::string(Image::kClassName), "picture", "pictures"},
                          {std::string(Look::kClassName), "material", "materials"}};
+    rules.codeAssets.push_back({"sounds", std::string(kClickSound), "every button"});
     for (AddRules add : modes())
         add(rules);
     return rules;

@@ -4,6 +4,7 @@
 #include "game/common/ObjectNames.h"
 #include "game/menus/AdManager.h"
 #include "game/menus/BackgroundMusicScript.h"
+#include "game/menus/JoystickChangeAxis.h"
 #include "game/menus/LoadMainMenuScene.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenuLoader.h"
@@ -21,6 +22,7 @@ void addMenuRules(CheckRules& rules) {
     // The advertisement card plays over a run, so its manager marks a play scene.
     rules.playClasses.push_back(ruleText(AdManager::kClassName));
     rules.musicClass = ruleText(BackgroundMusicScript::kClassName);
+    rules.assetFields.push_back({ruleText(JoystickChangeAxis::kClassName), "axisSprite", "pictures"});
 }
 
 const bool kMenuRules = addCheckRules(addMenuRules);

@@ -17,7 +17,7 @@ constexpr float kBurstAfterSeconds = 0.05f;
 void celebratePurchase(World& world, glm::vec3 at) {
     Object& till = world.create("PurchaseSound");
     SoundSource& sound = till.add<SoundSource>();
-    sound.clip = "purchase";
+    sound.clip = std::string(kPurchaseSound);
     sound.play();
     till.add<RemoveFromScene>().waitSeconds = kSoundSeconds;
     world.persist(till);

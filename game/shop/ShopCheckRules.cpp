@@ -5,6 +5,7 @@
 #include "game/common/CheckRules.h"
 #include "game/common/ObjectNames.h"
 #include "game/shop/ChangePlayerMaterial.h"
+#include "game/shop/PurchaseCelebration.h"
 #include "game/shop/ShopButtonsController.h"
 #include "game/shop/SkinCatalogue.h"
 #include "game/shop/SkinSetter.h"
@@ -34,6 +35,7 @@ void addShopRules(CheckRules& rules) {
         rules.materialArrays.push_back({ruleText(user), "material", static_cast<std::size_t>(skins::kCount)});
     for (std::string_view hand : {names::kLeftHand, names::kRightHand})
         rules.namedChildren.push_back({ruleText(SkinSetter::kClassName), ruleText(hand)});
+    rules.codeAssets.push_back({"sounds", ruleText(kPurchaseSound), "a purchase"});
 }
 
 const bool kShopRules = addCheckRules(addShopRules);

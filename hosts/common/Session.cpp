@@ -126,6 +126,11 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options, std::strin
     return session;
 }
 
+const AssetManifest& Session::assets() const {
+    static const AssetManifest kNone;
+    return content_ ? content_->assets() : kNone;
+}
+
 Session::~Session() {
     if (store_) {
         if (!finished_) store_->retryNow();

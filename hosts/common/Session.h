@@ -16,6 +16,7 @@
 
 namespace dash {
 
+struct AssetManifest;
 class Content;
 class SceneList;
 class ScriptRecorder;
@@ -58,6 +59,8 @@ public:
     World& world() { return *world_; }
     /// The content the game plays (its looks, at least); nullptr when only scenes built in code were given.
     const Content* content() const { return content_.get(); }
+    /// What each sound and picture of the content is; nothing is declared without content.
+    const AssetManifest& assets() const;
     SqliteStore& store() { return *store_; }
     /// Replaces the scripted input; its times count from the session's start.
     void setScript(InputScript script) { script_ = std::move(script); }

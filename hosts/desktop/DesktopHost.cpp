@@ -83,7 +83,10 @@ public:
           session_(session),
           world_(session.world()),
           scripted_(scripted),
-          profile_(profileMode(options)) {}
+          profile_(profileMode(options)) {
+        pictures_.setAssets(session.assets());
+        audio_.setAssets(session.assets());
+    }
 
     ~DesktopGame() {
         // The world outlives us: nothing of ours may be called from it afterwards.

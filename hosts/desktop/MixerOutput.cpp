@@ -13,6 +13,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/core/Object.h"
+#include "hosts/desktop/HostMessage.h"
 #include "hosts/desktop/Synth.h"
 
 namespace dash {
@@ -88,18 +89,24 @@ bool MixerOutput::open(std::string& note) {
     Mix_AllocateChannels(kMixChannels);
     open_ = true;
     // The music starts with the first scene: make it now rather than in the first frame.
-    chunkFor("music");
+    chunkOf({Voice::Music, 0});
     return true;
 }
 
 Mix_Chunk* MixerOutput::chunkFor(const std::string& clip) {
-    const Voice voice = voiceFor(clip);
-    const int variant = voice == Voice::EnemyArrival ? variantFor(clip) : 0;
+    if (const SoundAsset* sound = assets_ ? assets_->sound(clip) : nullptr) return chunkOf(*sound);
+    if (assets_ && assets_->given && undeclared_.insert(clip).second)
+        tell("the sound \"" + clip + "\" is not in the content's assets.json; playing a blip");
+    return chunkOf({Voice::Blip, 0});
+}
+
+Mix_Chunk* MixerOutput::chunkOf(const SoundAsset& sound) {
     // Clips that sound alike share one buffer.
-    const std::string key = std::to_string(static_cast<int>(voice)) + "." + std::to_string(variant);
+    const std::string key =
+        std::to_string(static_cast<int>(sound.voice)) + "." + std::to_string(sound.variant);
     auto found = clips_.find(key);
     if (found != clips_.end()) return found->second.chunk;
-    const std::vector<float> mono = synthesize(voice, rate_, variant);
+    const std::vector<float> mono = synthesize(sound.voice, rate_, sound.variant);
     Clip made;
     made.samples.reserve(mono.size() * static_cast<std::size_t>(channels_));
     for (float sample : mono) {

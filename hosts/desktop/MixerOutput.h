@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/SoundSource.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/scene/AssetManifest.h"
 
 struct Mix_Chunk;
 
@@ -14,10 +16,10 @@ namespace dash {
 
 class World;
 
-/// The world's audio output on SDL2_mixer: each play of a sound source starts its clip (made by our
-/// synthesizer) on a free channel; every frame the source's mute and volume are applied, and a source
-/// that is gone or switched off falls silent. Music lives on a persistent object, so it plays on
-/// through scene loads.
+/// The world's audio output on SDL2_mixer: each play of a sound source starts its clip (the voice the
+/// content's asset manifest gives it, made by our synthesizer) on a free channel; every frame the source's
+/// mute and volume are applied, and a source that is gone or switched off falls silent. Music lives on a
+/// persistent object, so it plays on through scene loads.
 class MixerOutput final : public AudioOutput {
 public:
     MixerOutput() = default;
@@ -29,6 +31,9 @@ public:
     /// False: no audio at all, the game runs silent.
     bool open(std::string& note);
     bool isOpen() const { return open_; }
+    /// What each clip is (it must outlive the output); a clip it does not declare, or any clip before it is
+    /// given, plays as a blip.
+    void setAssets(const AssetManifest& assets) { assets_ = &assets; }
 
     void play(SoundSource& source) override;
     void stop(SoundSource& source) override;
@@ -54,6 +59,7 @@ private:
     };
 
     Mix_Chunk* chunkFor(const std::string& clip);
+    Mix_Chunk* chunkOf(const SoundAsset& sound);
     static SoundSource* find(const Playing& playing);
     static int volumeOf(const SoundSource& source);
 
@@ -61,6 +67,8 @@ private:
     bool paused_ = false;
     int rate_ = 44100;
     int channels_ = 2;
+    const AssetManifest* assets_ = nullptr;
+    std::set<std::string, std::less<>> undeclared_;
     std::map<std::string, Clip> clips_;
     std::vector<Playing> playing_;
 };

@@ -1,20 +1,11 @@
 #include "hosts/desktop/StandInPicture.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
 
 namespace dash {
 
 namespace {
-
-bool says(std::string_view name, std::string_view word) {
-    std::string lower(name);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(word) != std::string::npos;
-}
 
 void shield(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float scale) {
     const ImVec2 size{max.x - min.x, max.y - min.y};
@@ -27,10 +18,11 @@ void shield(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float scale)
     list.AddConvexPolyFilled(shine, 4, IM_COL32(255, 255, 255, 90));
 }
 
-// A fat arrowhead pointing the way the name says: "up", "down", "left", "right" or one of each.
-void arrow(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImU32 colour, float scale) {
-    float x = (says(name, "right") ? 1.f : 0.f) - (says(name, "left") ? 1.f : 0.f);
-    float y = (says(name, "down") ? 1.f : 0.f) - (says(name, "up") ? 1.f : 0.f);
+// A fat arrowhead pointing `points` (x right, y up).
+void arrow(ImDrawList& list, glm::vec2 points, ImVec2 min, ImVec2 max, ImU32 colour, float scale) {
+    // The screen's y runs down.
+    float x = points.x;
+    float y = -points.y;
     const float length = std::sqrt(x * x + y * y);
     if (length <= 0.f) {
         y = -1.f;
@@ -64,25 +56,22 @@ void coin(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float scale) {
 
 }  // namespace
 
-void drawStandInPicture(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImU32 colour,
+void drawStandInPicture(ImDrawList& list, const PictureAsset* asset, ImVec2 min, ImVec2 max, ImU32 colour,
                         float fill, float scale) {
     const ImVec2 filled{min.x + (max.x - min.x) * std::clamp(fill, 0.f, 1.f), max.y};
     const float rounding = std::min({16.f * scale, (max.x - min.x) * 0.3f, (max.y - min.y) * 0.3f});
-    if (says(name, "frame")) {
+    const StandInShape shape = asset ? asset->standIn : StandInShape::Card;
+    if (shape == StandInShape::Frame) {
         const float thickness = std::max(2.f, 5.f * scale);
         const float half = thickness * 0.5f;
         list.AddRect({min.x + half, min.y + half}, {filled.x - half, filled.y - half}, colour, rounding, 0,
                      thickness);
         return;
     }
-    if (says(name, "shield") && fill >= 1.f) return shield(list, min, max, colour, scale);
-    if (says(name, "arrow")) return arrow(list, name, min, max, colour, scale);
-    if (says(name, "coin") && fill >= 1.f) return coin(list, min, max, colour, scale);
+    if (shape == StandInShape::Shield && fill >= 1.f) return shield(list, min, max, colour, scale);
+    if (shape == StandInShape::Arrow) return arrow(list, asset->points, min, max, colour, scale);
+    if (shape == StandInShape::Coin && fill >= 1.f) return coin(list, min, max, colour, scale);
     list.AddRectFilled(min, filled, colour, rounding);
-}
-
-bool isStandInShape(std::string_view name) {
-    return says(name, "frame") || says(name, "shield") || says(name, "arrow") || says(name, "coin");
 }
 
 }  // namespace dash

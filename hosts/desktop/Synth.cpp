@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 namespace dash {
@@ -291,45 +289,7 @@ std::vector<float> blip(int rate) {
     return track.finish(0.5f);
 }
 
-bool has(const std::string& text, std::initializer_list<const char*> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](const char* word) { return text.find(word) != std::string::npos; });
-}
-
 }  // namespace
-
-Voice voiceFor(std::string_view clipName) {
-    std::string name;
-    for (char c : clipName)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // The most particular words first: "enemydeath" is a death, "gameover" is not a "game" anything.
-    if (has(name, {"newbest", "record", "fanfare"})) return Voice::NewBest;
-    if (has(name, {"purchase", "buy", "till"})) return Voice::Purchase;
-    if (has(name, {"click"})) return Voice::Click;
-    if (has(name, {"gameover", "lost", "fail"})) return Voice::GameOver;
-    if (has(name, {"music", "theme", "bgm", "soundtrack"})) return Voice::Music;
-    if (has(name, {"death", "die", "dead", "kill", "explo"})) return Voice::EnemyDeath;
-    if (has(name, {"enemy", "spawn", "arriv", "wave", "zombie"})) return Voice::EnemyArrival;
-    if (has(name, {"reload", "magazine", "cock"})) return Voice::Reload;
-    if (has(name, {"coin"})) return Voice::Coin;
-    if (has(name, {"money", "cash", "dollar", "bundle"})) return Voice::Money;
-    if (has(name, {"gift", "present"})) return Voice::Gift;
-    if (has(name, {"mister", "myster", "box"})) return Voice::MisteryBox;
-    if (has(name, {"obstacle", "hit", "thud", "crash", "bump"})) return Voice::Obstacle;
-    if (has(name, {"shield", "bubble", "guard"})) return Voice::Shield;
-    if (has(name, {"shot", "shoot", "gun", "fire", "bullet", "laser"})) return Voice::Shot;
-    return Voice::Blip;
-}
-
-int variantFor(std::string_view clipName) {
-    std::size_t digits = clipName.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(clipName[digits - 1])))
-        --digits;
-    const std::string_view number = clipName.substr(digits);
-    if (number.empty() || number.size() > 6) return 0;
-    return std::stoi(std::string(number));
-}
 
 std::vector<float> synthesize(Voice voice, int sampleRate, int variant) {
     const int rate = std::clamp(sampleRate, 8000, 192000);

@@ -142,7 +142,7 @@ void UiPainter::drawImage(ImDrawList& list, const Entry& entry) const {
         list.AddImage(texture, entry.min, max, {0.f, 0.f}, {fill, 1.f}, colour);
         return;
     }
-    drawStandInPicture(list, image.picture, entry.min, entry.max, colour, fill, scale_);
+    drawStandInPicture(list, pictures_.asset(image.picture), entry.min, entry.max, colour, fill, scale_);
 }
 
 void UiPainter::drawJoystick(ImDrawList& list, const Entry& entry) const {
@@ -150,7 +150,7 @@ void UiPainter::drawJoystick(ImDrawList& list, const Entry& entry) const {
     const ImVec2 size{entry.max.x - entry.min.x, entry.max.y - entry.min.y};
     const ImVec2 centre{(entry.min.x + entry.max.x) * 0.5f, (entry.min.y + entry.max.y) * 0.5f};
     const float knob = std::min(size.x, size.y) * 0.5f;
-    const bool wide = size.x > size.y * 1.4f || stick.horizontalOnly;
+    const bool wide = stick.slider || stick.horizontalOnly;
     if (wide) {
         const float track = knob * 0.55f;
         list.AddRectFilled({entry.min.x, centre.y - track}, {entry.max.x, centre.y + track},

@@ -227,6 +227,9 @@ private:
             fail(error);
             return false;
         }
+        // Nothing is drawn or heard before the session: what each picture and sound is comes with it.
+        pictures_.setAssets(session_->assets());
+        audio_.setAssets(session_->assets());
         InputScript script;
         if (!options_.script.empty()) {
             std::optional<InputScript> parsed = InputScript::parse(options_.script, "input", error);

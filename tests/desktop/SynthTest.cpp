@@ -11,38 +11,6 @@ namespace dash {
 
 namespace {
 
-TEST(SynthTest, ClipNamesPickTheirVoice) {
-    const struct {
-        const char* clip;
-        Voice voice;
-    } cases[] = {
-        {"coin", Voice::Coin},
-        {"CoinCollect", Voice::Coin},
-        {"money", Voice::Money},
-        {"hit", Voice::Obstacle},
-        {"obstacle_thud", Voice::Obstacle},
-        {"gift", Voice::Gift},
-        {"misterybox", Voice::MisteryBox},
-        {"MysteryBox", Voice::MisteryBox},
-        {"music", Voice::Music},
-        {"bg-music", Voice::Music},
-        {"shot", Voice::Shot},
-        {"shield", Voice::Shield},
-        {"enemyDeath", Voice::EnemyDeath},
-        {"enemy_spawn", Voice::EnemyArrival},
-        {"reload", Voice::Reload},
-        {"GameOver", Voice::GameOver},
-        {"newbest", Voice::NewBest},
-        {"purchase", Voice::Purchase},
-        {"click", Voice::Click},
-        {"buttonClose", Voice::Blip},
-        {"", Voice::Blip},
-        {"whoosh", Voice::Blip},
-    };
-    for (const auto& each : cases)
-        EXPECT_EQ(voiceFor(each.clip), each.voice) << each.clip;
-}
-
 TEST(SynthTest, EveryVoiceIsAudibleShortAndInRange) {
     for (int rate : {22050, 44100, 48000})
         for (int v = 0; v <= static_cast<int>(Voice::Blip); ++v) {
@@ -64,8 +32,6 @@ TEST(SynthTest, EveryVoiceIsAudibleShortAndInRange) {
 }
 
 TEST(SynthTest, TheSevenArrivalVoicesSoundDifferent) {
-    EXPECT_EQ(variantFor("enemy7"), 7);
-    EXPECT_EQ(variantFor("enemy"), 0);
     std::vector<std::vector<float>> voices;
     for (int variant = 1; variant <= 7; ++variant)
         voices.push_back(synthesize(Voice::EnemyArrival, 22050, variant));

@@ -100,6 +100,23 @@ TEST_F(ContentLoaderTest, AMaterialOrClipNameMeansOneThingInTheWholeGame) {
     }
 }
 
+TEST_F(ContentLoaderTest, TheManifestComesWithTheContentAndAFaultyOneRefusesIt) {
+    write("list.json", R"({"scenes": ["Menu"]})");
+    writeScene("Menu", "[]");
+    std::string error;
+    auto content = loadContent(dir.path(), error);
+    ASSERT_TRUE(content) << error;
+    EXPECT_FALSE(content->assets().given);
+    std::ofstream(dir / "assets.json") << R"({"sounds": {"coin": {"voice": "coin"}}})";
+    content = loadContent(dir.path(), error);
+    ASSERT_TRUE(content) << error;
+    ASSERT_TRUE(content->assets().sound("coin"));
+    EXPECT_EQ(content->assets().sound("coin")->voice, Voice::Coin);
+    std::ofstream(dir / "assets.json") << R"({"sounds": {"coin": {"voice": "coins"}}})";
+    EXPECT_FALSE(loadContent(dir.path(), error));
+    EXPECT_EQ(error.substr(0, 50), R"(assets.json: sound "coin": "voice" must be one of )");
+}
+
 TEST_F(ContentLoaderTest, RefusesABadList) {
     struct Case {
         const char* list;

@@ -96,6 +96,9 @@ constexpr const char* kPlay = R"({"scene": "Play", "objects": [
       {"onClick": [{"object": 9, "component": "CheckProbeMenu", "operation": "Buy", "argument": 2}]}}]},
   {"id": 10, "name": "Prize", "tag": "Prize", "active": false}]})";
 
+// What the play scene's one sound is.
+constexpr const char* kAssets = R"({"sounds": {"coin": {"voice": "coin"}}, "pictures": {}})";
+
 class SceneCheckerTest : public ::testing::Test {
 protected:
     SceneCheckerTest() { std::filesystem::create_directories(dir / "scenes"); }
@@ -122,7 +125,7 @@ TEST_F(SceneCheckerTest, SoundContentHasNoFault) {
     write("scenes/list.json", R"({"scenes": ["Menu", "Play"]})");
     write("scenes/Menu.json", kMenu);
     write("scenes/Play.json", kPlay);
-    write("assets.json", R"({"sounds": ["coin"], "pictures": []})");
+    write("assets.json", kAssets);
     EXPECT_THAT(check(), testing::IsEmpty());
 }
 
@@ -140,7 +143,7 @@ TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
                          {R"("name": "LeftHand")", R"("name": "Left Hand")"},
                          {R"("operation": "Buy", "argument": 2)", R"("operation": "Buy", "argument": 3)"},
                          {R"("prizes": [10, 10])", R"("prizes": [10, null, 4])"}}));
-    write("assets.json", R"({"sounds": ["coin"]})");
+    write("assets.json", kAssets);
     CheckRules rules = probeRules();
     rules.templateTags.push_back({"CheckProbeSpawner", "shieldTemplate", "Shield", ""});
     rules.namedObjects.push_back({"CheckProbeRetired", "Ground"});
@@ -173,14 +176,15 @@ TEST_F(SceneCheckerTest, ReportsEveryFaultOnItsOwnLine) {
             R"(Play.json: object 1 "Game": field "onClick" entry 0: CheckProbeMenu.Back loads scene -1, but the list holds scenes 0 to 1)",
             R"(Menu.json: object 2 "PlayButton": field "onClick" entry 0: CheckProbeMenu.Forward loads scene 2, but the list holds scenes 0 to 1)",
             R"(Menu.json: no way leads here (scene 1) from the opening scene "Play")",
-            R"(Play.json: a play scene (scene 0) that a player reaches before the music object (a CheckProbeMusic) is created in Menu.json (scene 1))"));
+            R"(Play.json: a play scene (scene 0) that a player reaches before the music object (a CheckProbeMusic) is created in Menu.json (scene 1))",
+            R"(assets.json: sound "coin" is declared, but no scene and no code names it)"));
 }
 
 TEST_F(SceneCheckerTest, ALookedUpObjectFromAnEarlierSceneMustPersist) {
     write("scenes/list.json", R"({"scenes": ["Menu", "Play"]})");
     write("scenes/Menu.json", edited(kMenu, {{R"("persistent": true)", R"("persistent": false)"}}));
     write("scenes/Play.json", kPlay);
-    write("assets.json", R"({"sounds": ["coin"]})");
+    write("assets.json", kAssets);
     EXPECT_THAT(check(),
                 testing::ElementsAre(R"(Play.json: CheckProbePlay looks up an object named "Music", but the )"
                                      R"(scene has none (the one in Menu.json is not persistent))"));
@@ -209,7 +213,7 @@ TEST_F(SceneCheckerTest, ScenesAreReachedThroughTheirControlsFromTheOpeningScene
          {R"(Play.json: CheckProbePlay looks up an object named "Music", but the scene has none)",
           R"(Play.json: a play scene (scene 1) that a player reaches before the music object (a CheckProbeMusic) is created in Menu.json (scene 0))"}},
     };
-    write("assets.json", R"({"sounds": ["coin"]})");
+    write("assets.json", kAssets);
     write("scenes/Shop.json", shop);
     for (const Case& each : cases) {
         write("scenes/list.json", each.list);
@@ -228,13 +232,36 @@ TEST_F(SceneCheckerTest, ChecksEverySceneFileEvenWithoutAList) {
                              R"(Broken.json: object 1: "name" is missing)"));
 }
 
+// The manifest says what every sound and picture is: what the code names must be there too, nothing in it
+// may be a leftover, and every file it gives must be there.
+TEST_F(SceneCheckerTest, TheManifestDeclaresEveryNamedSoundAndPictureAndNothingElse) {
+    write("scenes/list.json", R"({"scenes": ["Menu", "Play"]})");
+    write("scenes/Menu.json", kMenu);
+    write("scenes/Play.json", kPlay);
+    write("assets.json",
+          R"({"sounds": {"coin": {"voice": "coin"}, "tick": {"voice": "click"}, "boing": {"voice": "blip"}},
+        "pictures": {"Lock": {"file": "Lock.png", "standIn": "card"}, "Arrow": {"standIn": "arrow"}}})");
+    CheckRules rules = probeRules();
+    rules.codeAssets = {{"sounds", "tick", "every button"}, {"pictures", "Badge", "the shop"}};
+    EXPECT_THAT(check(rules),
+                testing::ElementsAre(
+                    R"(assets.json: picture "Lock": there is no file pictures/Lock.png)",
+                    R"(assets.json: the shop names the picture "Badge", which is not declared)",
+                    R"(assets.json: sound "boing" is declared, but no scene and no code names it)",
+                    R"(assets.json: picture "Arrow" is declared, but no scene and no code names it)",
+                    R"(assets.json: picture "Lock" is declared, but no scene and no code names it)"));
+    write("assets.json", R"({"sounds": {"coin": {"voice": "coins"}}})");
+    EXPECT_THAT(check(), testing::ElementsAre(testing::StartsWith(
+                             R"(assets.json: sound "coin": "voice" must be one of coin, money, )")));
+}
+
 TEST_F(SceneCheckerTest, AMaterialDeclaredDifferentlyInTwoScenesIsAFault) {
     write("scenes/list.json", R"({"scenes": ["Menu", "Play"]})");
     write("scenes/Menu.json", kMenu);
     write("scenes/Play.json",
           edited(kPlay, {{R"("scene": "Play",)",
                           R"("scene": "Play", "materials": [{"name": "Skin", "colour": "#FF0000"}],)"}}));
-    write("assets.json", R"({"sounds": ["coin"]})");
+    write("assets.json", kAssets);
     EXPECT_THAT(check(),
                 testing::ElementsAre(R"(Play.json: material "Skin" is declared differently in Menu.json )"
                                      R"((a name is one material in the whole game))"));
