@@ -80,7 +80,6 @@ public:
 private:
     struct Enemy {
         int agent = -1;
-        std::size_t body = 0;
         std::size_t hitBox = 0;
         int hits = 0;
         int deadSince = -1;
@@ -111,7 +110,6 @@ private:
         if (enemy.agent < 0) return;
         crowd_.aim(enemy.agent, glm::vec3(0.f));
         const glm::vec3 centre = at + glm::vec3(0.f, 1.f, 0.f);
-        enemy.body = physics_.add({centre, {1.f, 2.f, 1.f}, false, true, true, 1.f, false, 8, 0});
         enemy.hitBox = physics_.add(
             {centre, {1.2f, 2.f, 1.2f}, false, true, true, 1.f, false, kGroupHitBox, kGroupBullet});
         own(enemy.hitBox, static_cast<int>(enemies_.size()));
@@ -138,9 +136,9 @@ private:
         crowd_.update(kFrame);
         const glm::quat upright(1.f, 0.f, 0.f, 0.f);
         for (const Enemy& enemy : enemies_) {
+            if (enemy.deadSince >= 0) continue;
             const glm::vec3 centre = crowd_.position(enemy.agent) + glm::vec3(0.f, 1.f, 0.f);
-            physics_.place(enemy.body, centre, upright);
-            if (enemy.deadSince < 0) physics_.place(enemy.hitBox, centre, upright);
+            physics_.place(enemy.hitBox, centre, upright);
         }
     }
 
@@ -187,7 +185,6 @@ private:
             Enemy& enemy = enemies_[i];
             if (enemy.deadSince < 0 || frame_ - enemy.deadSince < kDeadFrames) continue;
             crowd_.remove(enemy.agent);
-            physics_.remove(enemy.body);
             // The last enemy takes the free place, and a new one comes at the end.
             enemies_[i] = enemies_.back();
             enemies_.pop_back();

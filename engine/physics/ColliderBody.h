@@ -62,6 +62,8 @@ public:
 
     /// Where the body sits in the physics world's list (kept by the physics world).
     std::size_t place = 0;
+    /// Set only while the physics world wakes what touches the bodies that moved.
+    bool waking = false;
 
 private:
     btTransform placement(const glm::vec3& position, const glm::quat& rotation) const;

@@ -113,7 +113,7 @@ void PhysicsWorld::fixedStep(World& world) {
 }
 
 void PhysicsWorld::followObjects() {
-    std::vector<const ColliderBody*> moved;
+    std::vector<ColliderBody*> moved;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         ColliderBody* body = bodies_[i].get();
         // Most colliders sit still: one look up their chain of placements says so, without working out
@@ -139,19 +139,21 @@ void PhysicsWorld::followObjects() {
     if (!moved.empty()) wakeTouching(moved);
 }
 
-// Bullet leaves a sleeping body where it is when what it rests on moves or goes: wake it.
-void PhysicsWorld::wakeTouching(const std::vector<const ColliderBody*>& moved) {
+// Bullet leaves a sleeping body where it is when what it rests on moves or goes: wake it. The moved bodies
+// are marked rather than looked for in the list at each manifold: a crowd's hit boxes move by thousands.
+void PhysicsWorld::wakeTouching(const std::vector<ColliderBody*>& moved) {
     btCollisionDispatcher& dispatcher = scene_->bullet.dispatcher;
-    auto isMoved = [&](const btCollisionObject* object) {
-        return std::find(moved.begin(), moved.end(), bodyOf(object)) != moved.end();
-    };
+    for (ColliderBody* body : moved)
+        body->waking = true;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        const bool first = isMoved(manifold->getBody0());
-        const bool second = isMoved(manifold->getBody1());
+        const bool first = bodyOf(manifold->getBody0())->waking;
+        const bool second = bodyOf(manifold->getBody1())->waking;
         if (first) const_cast<btCollisionObject*>(manifold->getBody1())->activate(true);
         if (second) const_cast<btCollisionObject*>(manifold->getBody0())->activate(true);
     }
+    for (ColliderBody* body : moved)
+        body->waking = false;
 }
 
 void PhysicsWorld::reportEntries(World& world) {

@@ -74,7 +74,7 @@ private:
     void bind(RigidBody& rigidBody, ColliderBody& body);
     void addToBullet(ColliderBody& body);
     void removeFromBullet(ColliderBody& body);
-    void wakeTouching(const std::vector<const ColliderBody*>& moved);
+    void wakeTouching(const std::vector<ColliderBody*>& moved);
     void closeHoles();
 
     std::unique_ptr<Scene> scene_;
