@@ -160,9 +160,10 @@ void BM_LoadThousandObjectScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadThousandObjectScene)->Unit(benchmark::kMillisecond);
 
-// Building a scene of N objects from its parsed description (the frame that applies the load) and
-// unloading it again (the frame that applies an empty scene), each timed alone: both should cost the
-// same per object at every size. The time column is the load; the counters give each per object.
+// Building a scene of N objects from its parsed description (the frame that applies the load), the first
+// frame of play after it (its physics step meets every new box) and unloading it again (the frame that
+// applies an empty scene), each timed alone: each should cost the same per object at every size. The time
+// column is the load; the counters give each per object.
 void BM_LoadAndUnloadObjects(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const std::string text = trackScene(count);
@@ -181,21 +182,26 @@ void BM_LoadAndUnloadObjects(benchmark::State& state) {
     setScenes(world, list);
     using Clock = std::chrono::steady_clock;
     Clock::duration loading{};
+    Clock::duration playing{};
     Clock::duration unloading{};
     for (auto _ : state) {
         loadScene(world, 0);
         const auto start = Clock::now();
         world.runFrame(0.f);
         const auto loaded = Clock::now();
+        world.runFrame(World::kStepFrameSeconds);
+        const auto played = Clock::now();
         loadScene(world, "Empty");
         world.runFrame(0.f);
         const auto unloaded = Clock::now();
         loading += loaded - start;
-        unloading += unloaded - loaded;
+        playing += played - loaded;
+        unloading += unloaded - played;
         state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
     }
     const double perObject = 1e6 / (static_cast<double>(state.iterations()) * count);
     state.counters["load_us_per_object"] = std::chrono::duration<double>(loading).count() * perObject;
+    state.counters["first_frame_us_per_object"] = std::chrono::duration<double>(playing).count() * perObject;
     state.counters["unload_us_per_object"] = std::chrono::duration<double>(unloading).count() * perObject;
     state.counters["file_bytes_per_object"] = static_cast<double>(text.size()) / count;
 }

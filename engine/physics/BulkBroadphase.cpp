@@ -26,30 +26,12 @@ void takeOut(btDbvtProxy* proxy, btDbvtProxy*& list) {
     if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
 }
 
-// Every leaf of a tree that still holds a box.
-void keptLeaves(const btDbvtNode* node, std::vector<btDbvtProxy*>& kept) {
-    if (!node) return;
-    if (node->isleaf()) {
-        if (node->data) kept.push_back(static_cast<btDbvtProxy*>(node->data));
-        return;
-    }
-    keptLeaves(node->childs[0], kept);
-    keptLeaves(node->childs[1], kept);
-}
-
-// A waiting box meets the boxes already in the tree and those that came before it, never the ones
-// after it (they meet it in their own turn): the pairs are those Bullet's one-by-one additions make.
-struct EarlierOverlaps : btDbvt::ICollide {
-    EarlierOverlaps(btDbvtBroadphase& into, btDbvtProxy& of) : broadphase(into), proxy(of) {}
-    void Process(const btDbvtNode* leaf) override {
-        auto* other = static_cast<btDbvtProxy*>(leaf->data);
-        if (other == &proxy || other->m_uniqueId > proxy.m_uniqueId) return;
-        broadphase.m_paircache->addOverlappingPair(other, &proxy);
-        ++broadphase.m_newpairs;
-    }
-    btDbvtBroadphase& broadphase;
-    btDbvtProxy& proxy;
+// A box and the volume its leaf has (or will have) in the tree.
+struct Leaf {
+    btDbvtProxy* proxy;
+    btDbvtVolume volume;
 };
+
 // Spreads the bits of a 10-bit number two apart, for a Morton code.
 std::uint32_t spread(std::uint32_t bits) {
     bits &= 0x3FFu;
@@ -60,30 +42,31 @@ std::uint32_t spread(std::uint32_t bits) {
     return bits;
 }
 
-// An order to add boxes in that makes a balanced tree, where Bullet's additions follow the nearest box:
-// the boxes sorted along a curve through space that keeps neighbours together, then the middle one,
-// then the middles of each half, and so on, so that each addition splits a region the tree already
-// spans. The same boxes in the same order always give the same order.
-std::vector<btDbvtProxy*> balancedOrder(const std::vector<btDbvtProxy*>& boxes) {
+btVector3 centre(const btDbvtVolume& volume) {
+    return (volume.Mins() + volume.Maxs()) * btScalar(0.5);
+}
+
+// The boxes sorted along a curve through space that keeps neighbours together (ties in the order they
+// came): the same boxes in the same order always give the same order.
+void sortAlongCurve(std::vector<Leaf>& leaves) {
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
-    for (const btDbvtProxy* box : boxes) {
-        const btVector3 centre = (box->m_aabbMin + box->m_aabbMax) * btScalar(0.5);
-        low.setMin(centre);
-        high.setMax(centre);
+    for (const Leaf& leaf : leaves) {
+        low.setMin(centre(leaf.volume));
+        high.setMax(centre(leaf.volume));
     }
     const btVector3 extent = high - low;
     struct Keyed {
         std::uint32_t code;
         std::size_t came;
     };
-    std::vector<Keyed> keyed(boxes.size());
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const btVector3 centre = (boxes[i]->m_aabbMin + boxes[i]->m_aabbMax) * btScalar(0.5);
+    std::vector<Keyed> keyed(leaves.size());
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        const btVector3 at = centre(leaves[i].volume);
         std::uint32_t code = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const btScalar span = extent[axis] > btScalar(0) ? extent[axis] : btScalar(1);
-            const btScalar unit = (centre[axis] - low[axis]) / span;
+            const btScalar unit = (at[axis] - low[axis]) / span;
             const auto cell = static_cast<std::uint32_t>(std::clamp(unit, btScalar(0), btScalar(1)) * 1023.f);
             code |= spread(cell) << axis;
         }
@@ -92,20 +75,98 @@ std::vector<btDbvtProxy*> balancedOrder(const std::vector<btDbvtProxy*>& boxes) 
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.code != b.code ? a.code < b.code : a.came < b.came;
     });
-    std::vector<btDbvtProxy*> order;
-    order.reserve(boxes.size());
-    std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, keyed.size()}};
-    for (std::size_t next = 0; next < ranges.size(); ++next) {
-        const auto [first, end] = ranges[next];
-        if (first >= end) continue;
-        const std::size_t middle = first + (end - first) / 2;
-        order.push_back(boxes[keyed[middle].came]);
-        ranges.emplace_back(first, middle);
-        ranges.emplace_back(middle + 1, end);
-    }
-    return order;
+    std::vector<Leaf> sorted;
+    sorted.reserve(leaves.size());
+    for (const Keyed& each : keyed)
+        sorted.push_back(leaves[each.came]);
+    leaves.swap(sorted);
 }
+
+// A node made as the tree makes its own, so that the tree frees and reuses it as one of them.
+btDbvtNode* newNode(btDbvtNode* parent) {
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    return node;
+}
+
+// A balanced tree over leaves sorted along the curve, each half of the run under one child, built top
+// down in the time of the leaves' number (adding them one by one costs their number times the depth, and
+// far more when they come in the order they lie).
+btDbvtNode* buildTree(const Leaf* leaves, std::size_t count, btDbvtNode* parent) {
+    btDbvtNode* node = newNode(parent);
+    if (count == 1) {
+        node->volume = leaves->volume;
+        node->data = leaves->proxy;
+        node->childs[1] = nullptr;
+        leaves->proxy->leaf = node;
+        return node;
+    }
+    const std::size_t half = count / 2;
+    node->childs[0] = buildTree(leaves, half, node);
+    node->childs[1] = buildTree(leaves + half, count - half, node);
+    Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+    return node;
+}
+
+// The leaves joined to what the tree holds, as a tree of their own under a new root beside the old one.
+// Returns the root of their own tree.
+btDbvtNode* graft(btDbvt& tree, std::vector<Leaf>& leaves) {
+    if (leaves.empty()) return nullptr;
+    sortAlongCurve(leaves);
+    btDbvtNode* grown = buildTree(leaves.data(), leaves.size(), nullptr);
+    tree.m_leaves += static_cast<int>(leaves.size());
+    btDbvtNode* old = tree.m_root;
+    if (!old) {
+        tree.m_root = grown;
+        return grown;
+    }
+    btDbvtNode* root = newNode(nullptr);
+    root->childs[0] = old;
+    root->childs[1] = grown;
+    old->parent = root;
+    grown->parent = root;
+    Merge(old->volume, grown->volume, root->volume);
+    tree.m_root = root;
+    return grown;
+}
+
+// Every leaf of a tree that still holds a box, with its volume.
+void keptLeaves(const btDbvtNode* node, std::vector<Leaf>& kept) {
+    if (!node) return;
+    if (node->isleaf()) {
+        if (node->data) kept.push_back({static_cast<btDbvtProxy*>(node->data), node->volume});
+        return;
+    }
+    keptLeaves(node->childs[0], kept);
+    keptLeaves(node->childs[1], kept);
+}
+
+// The overlapping leaves of two trees, or of a tree with itself, as (earlier box, later box).
+struct Overlaps : btDbvt::ICollide {
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        auto* first = static_cast<btDbvtProxy*>(a->data);
+        auto* second = static_cast<btDbvtProxy*>(b->data);
+        if (first->m_uniqueId > second->m_uniqueId) std::swap(first, second);
+        pairs.emplace_back(first, second);
+    }
+    std::vector<std::pair<btDbvtProxy*, btDbvtProxy*>> pairs;
+};
 }  // namespace
+
+BulkBroadphase::BulkBroadphase(btScalar firstUpdateGrowth) : firstUpdateGrowth_(firstUpdateGrowth) {}
+
+// As large as the world's first update will make the box's leaf: Bullet's update leaves a leaf alone when
+// the new bounds fit in it, and otherwise puts the leaf in again with the bounds grown by its margin. A
+// leaf that holds the grown bounds from the start costs the first step nothing, where every box of a large
+// load used to leave the tree and enter it again, one by one, in the step after the load.
+btDbvtVolume BulkBroadphase::batchVolume(const btDbvtProxy& proxy) const {
+    if (firstUpdateGrowth_ == btScalar(0) || m_prediction != btScalar(0))
+        return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+    const btVector3 growth(firstUpdateGrowth_, firstUpdateGrowth_, firstUpdateGrowth_);
+    btDbvtVolume volume = btDbvtVolume::FromMM(proxy.m_aabbMin - growth, proxy.m_aabbMax + growth);
+    volume.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    return volume;
+}
 
 btBroadphaseProxy* BulkBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                                int shapeType, void* userPtr, int collisionFilterGroup,
@@ -136,11 +197,11 @@ void BulkBroadphase::settleLeaving() {
     if (leaving_.size() > static_cast<std::size_t>(kOneByOne) &&
         2 * leaving_.size() >= static_cast<std::size_t>(m_sets[0].m_leaves)) {
         // Most of the tree went: the boxes that stay make a new one, in the time of their number.
-        std::vector<btDbvtProxy*> kept;
+        std::vector<Leaf> kept;
         keptLeaves(m_sets[0].m_root, kept);
         m_sets[0].clear();
-        for (btDbvtProxy* proxy : balancedOrder(kept))
-            proxy->leaf = m_sets[0].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+        m_sets[0].m_leaves = 0;  // clear() frees the nodes but keeps the count
+        graft(m_sets[0], kept);
     } else {
         for (btDbvtProxy* proxy : leaving_)
             m_sets[0].remove(proxy->leaf);
@@ -154,17 +215,29 @@ void BulkBroadphase::settle() {
     inARow_ = 0;
     settleLeaving();
     if (waiting_.empty()) return;
-    for (btDbvtProxy* proxy : balancedOrder(waiting_))
-        proxy->leaf = m_sets[0].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
-    if (!m_deferedcollide) {
-        for (btDbvtProxy* proxy : waiting_) {
-            EarlierOverlaps overlaps(*this, *proxy);
-            const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-            m_sets[0].collideTV(m_sets[0].m_root, volume, overlaps);
-            m_sets[1].collideTV(m_sets[1].m_root, volume, overlaps);
-        }
-    }
+    std::vector<Leaf> leaves;
+    leaves.reserve(waiting_.size());
+    for (btDbvtProxy* proxy : waiting_)
+        leaves.push_back({proxy, batchVolume(*proxy)});
     waiting_.clear();
+    btDbvtNode* const before = m_sets[0].m_root;
+    btDbvtNode* const batch = graft(m_sets[0], leaves);
+    if (m_deferedcollide) return;
+    // The pairs Bullet's one-by-one additions and first update make: the batch against itself and against
+    // the boxes already in either tree, found tree against tree, then offered to the pair cache box by box
+    // in the order the boxes came.
+    Overlaps overlaps;
+    m_sets[0].collideTT(batch, batch, overlaps);
+    m_sets[0].collideTT(batch, before, overlaps);
+    m_sets[1].collideTT(batch, m_sets[1].m_root, overlaps);
+    std::sort(overlaps.pairs.begin(), overlaps.pairs.end(), [](const auto& a, const auto& b) {
+        return a.second->m_uniqueId != b.second->m_uniqueId ? a.second->m_uniqueId < b.second->m_uniqueId
+                                                            : a.first->m_uniqueId < b.first->m_uniqueId;
+    });
+    for (const auto& [earlier, later] : overlaps.pairs) {
+        m_paircache->addOverlappingPair(earlier, later);
+        ++m_newpairs;
+    }
 }
 
 void BulkBroadphase::destroyProxy(btBroadphaseProxy* gone, btDispatcher* dispatcher) {

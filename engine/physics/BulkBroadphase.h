@@ -11,13 +11,17 @@ namespace dash {
 /// the order they lie (a track, a row) make the tree a chain, and each new box walks all of it. Here
 /// the first boxes of a run of additions with nothing else in between go in one by one, exactly as
 /// Bullet does; past `kOneByOne` the rest wait and, before the broadphase is next used for anything,
-/// enter the tree in an order that keeps it balanced and then look for their overlaps in the order they
-/// came, each against the boxes that came before it, as Bullet's own additions do. Boxes leaving (a
-/// scene's unload) leave their pairs at once and the tree later, one by one as Bullet does, unless more
-/// than `kOneByOne` left in a row and they are most of the tree: then the rest make a new tree.
+/// become a balanced tree of their own beside the old one (built in the time of their number), and their
+/// overlaps are found tree against tree and offered box by box in the order they came, the pairs Bullet's
+/// own additions and first update make. Boxes leaving (a scene's unload) leave their pairs at once and the
+/// tree later, one by one as Bullet does, unless more than `kOneByOne` left in a row and they are most of
+/// the tree: then the rest make a new tree.
 class BulkBroadphase : public btDbvtBroadphase {
 public:
-    BulkBroadphase() = default;
+    /// `firstUpdateGrowth`: what the world adds round a box's bounds in every update after the one that
+    /// added it (Bullet's collision world adds its contact threshold); boxes of a batch enter the tree that
+    /// large, so that the first step finds them in place. 0 for a broadphase used on its own.
+    explicit BulkBroadphase(btScalar firstUpdateGrowth = 0);
     ~BulkBroadphase() override;
     BulkBroadphase(const BulkBroadphase&) = delete;
     BulkBroadphase& operator=(const BulkBroadphase&) = delete;
@@ -51,6 +55,9 @@ public:
 
 private:
     void settleLeaving();
+    btDbvtVolume batchVolume(const btDbvtProxy& proxy) const;
+
+    btScalar firstUpdateGrowth_;
 
     std::vector<btDbvtProxy*> waiting_;
     std::vector<btDbvtProxy*> leaving_;

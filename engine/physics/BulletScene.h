@@ -14,7 +14,7 @@ struct BulletScene {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    BulkBroadphase broadphase;
+    BulkBroadphase broadphase{gContactBreakingThreshold};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };

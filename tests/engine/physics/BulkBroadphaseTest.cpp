@@ -147,6 +147,61 @@ TEST(BulkBroadphase, AManyBoxLoadMakesTheSamePairsAndAnswersEveryQuery) {
     }
 }
 
+// The boxes in a collision world over the broadphase, as the physics world holds its colliders.
+struct CollisionScene {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    std::unique_ptr<btDbvtBroadphase> tree;
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    btCollisionWorld world;
+
+    explicit CollisionScene(std::unique_ptr<btDbvtBroadphase> made)
+        : tree(std::move(made)), world(&dispatcher, tree.get(), &configuration) {}
+    ~CollisionScene() {
+        for (const auto& object : objects)
+            world.removeCollisionObject(object.get());
+    }
+    void add(const std::vector<Box>& boxes) {
+        for (const Box& box : boxes) {
+            shapes.push_back(std::make_unique<btBoxShape>((box.high - box.low) * 0.5f));
+            objects.push_back(std::make_unique<btCollisionObject>());
+            objects.back()->setCollisionShape(shapes.back().get());
+            objects.back()->getWorldTransform().setOrigin((box.low + box.high) * 0.5f);
+            world.addCollisionObject(objects.back().get(), box.group, box.mask);
+        }
+    }
+    Pairs pairs() {
+        btBroadphasePairArray& all = tree->getOverlappingPairCache()->getOverlappingPairArray();
+        Pairs found;
+        for (int i = 0; i < all.size(); ++i)
+            found.emplace_back(all[i].m_pProxy0->getUid(), all[i].m_pProxy1->getUid());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+// The world grows every box by its contact threshold in the first step after the load: a many-box load
+// enters the tree that large, so that the step moves none of its leaves, and the pairs after it are
+// Bullet's.
+TEST(BulkBroadphase, AManyBoxLoadIsInPlaceForTheWorldsFirstStep) {
+    CollisionScene bullet(std::make_unique<btDbvtBroadphase>());
+    CollisionScene bulk(std::make_unique<BulkBroadphase>(gContactBreakingThreshold));
+    const std::vector<Box> boxes = track(3000);
+    bullet.add(boxes);
+    bulk.add(boxes);
+    for (int step = 0; step < 2; ++step) {
+        bullet.world.performDiscreteCollisionDetection();
+        bulk.world.performDiscreteCollisionDetection();
+        EXPECT_EQ(bulk.pairs(), bullet.pairs()) << step;
+        // Only the first boxes, which went in one by one as Bullet's own, moved in the tree.
+        if (step == 0) {
+            EXPECT_LT(bulk.tree->m_updates_done * 10, bullet.tree->m_updates_done);
+        }
+    }
+    EXPECT_FALSE(bullet.pairs().empty());
+}
+
 TEST(BulkBroadphase, AWaitingBoxCanLeaveBeforeItIsPutIn) {
     Broadphase bulk = ours();
     bulk.add(track(BulkBroadphase::kOneByOne + 10));
