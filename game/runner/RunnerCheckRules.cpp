@@ -32,9 +32,10 @@ void addRunnerRules(CheckRules& rules) {
         {ruleText(ShieldManager::kClassName), "shieldTemplate", tags::kShield.name(), ""});
     rules.templateTags.push_back(
         {ruleText(ObstacleManager::kClassName), "obstacleTemplate", tags::kObstacle.name(), ""});
-    for (int i = 0; i < 6; ++i)
-        rules.templateTags.push_back(
-            {ruleText(GiftManager::kClassName), "giftTemplate" + std::to_string(i), tags::kGift.name(), ""});
+    rules.templateTags.push_back(
+        {ruleText(GiftManager::kClassName), "giftTemplates", tags::kGift.name(), ""});
+    rules.listLengths.push_back(
+        {ruleText(GiftManager::kClassName), "giftTemplates", GiftManager::kGiftTemplates});
     rules.playClasses.push_back(ruleText(PlayerMovement::kClassName));
 }
 
