@@ -19,10 +19,12 @@
 #include "engine/look/LiveCameras.h"
 #include "engine/look/Look.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/ContentLoader.h"
 #include "engine/scene/SceneChecker.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -31,6 +33,7 @@
 #include "game/arena/GiftSpawner.h"
 #include "game/arena/Shooting.h"
 #include "game/common/CheckRules.h"
+#include "game/runner/Bot.h"
 #include "hosts/common/Session.h"
 #include "tests/support/GameSession.h"
 
@@ -131,6 +134,30 @@ protected:
     /// The right gun's line of fire runs along +z at this x.
     float rightLane() { return world().find("RightBulletStart")->transform().position().x; }
 };
+
+// A game played for a while (enemies walk in and die, money lies about, the character is chased), then
+// RESTART and a way back through the menu: the arena walks the surface it had, never one made again.
+TEST_F(ArenaGame, APlayedArenaLoadsAgainOnTheSurfaceItHad) {
+    open({}, true);
+    const std::unique_ptr<Bot> bot = makeBot(world(), 7);
+    for (int i = 0; i < 12 * 60; ++i) {
+        bot->beforeFrame(world());
+        frames(1);
+    }
+    Navigation& navigation = world().service<Navigation>();
+    const int polygons = navigation.polygonCount();
+    for (const std::string via : {"Arena", "MainMenu"}) {
+        loadScene(world(), via);
+        frames(2);
+        if (via != "Arena") {
+            loadScene(world(), "Arena");
+            frames(2);
+        }
+        ASSERT_EQ(world().sceneName(), "Arena");
+        EXPECT_EQ(navigation.surfacesKept(), 1u) << via;
+        EXPECT_EQ(navigation.polygonCount(), polygons) << via;
+    }
+}
 
 TEST_F(ArenaGame, StartsWithTheTotalShownAndTheFirstEnemyOneIntervalLater) {
     open([](SqliteStore& store) { store.writeInt("Coins", 42); }, true);
