@@ -17,7 +17,8 @@ std::optional<SceneDescription> parseScene(std::string_view text, std::string_vi
                                            std::string& error);
 
 /// Creates the scene's objects in `world` (its materials and clips are the content's: see Content). Call it
-/// from a scene list builder, during a scene load: the load attaches and wakes the components after every field is set.
+/// from a scene list builder, during a scene load: the load attaches and wakes the components after every
+/// field is set.
 void buildScene(const SceneDescription& scene, World& world);
 
 }  // namespace dash
