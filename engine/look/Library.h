@@ -38,13 +38,6 @@ public:
         const auto found = entries_.find(name);
         return found == entries_.end() ? nullptr : &found->second.item;
     }
-    /// Where the item of that name was first declared; empty when it is not.
-    std::string_view placeOf(std::string_view name) const {
-        const auto found = entries_.find(name);
-        return found == entries_.end() ? std::string_view() : std::string_view(found->second.place);
-    }
-    bool contains(std::string_view name) const { return find(name) != nullptr; }
-    std::size_t size() const { return entries_.size(); }
 
 private:
     struct Entry {

@@ -26,12 +26,6 @@ bool Content::add(SceneDescription scene, std::string& error) {
     return true;
 }
 
-const SceneDescription* Content::scene(std::string_view name) const {
-    for (const SceneDescription& each : scenes_)
-        if (each.name == name) return &each;
-    return nullptr;
-}
-
 std::shared_ptr<const SceneList> sceneListOf(const std::shared_ptr<const Content>& content) {
     auto list = std::make_shared<SceneList>();
     for (const SceneDescription& scene : content->scenes())

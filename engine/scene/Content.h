@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/look/AnimationClip.h"
@@ -28,8 +27,6 @@ public:
     /// scene is kept.
     bool add(SceneDescription scene, std::string& error);
     const std::vector<SceneDescription>& scenes() const { return scenes_; }
-    /// The scene of that name, or nullptr.
-    const SceneDescription* scene(std::string_view name) const;
     const MaterialLibrary& materials() const { return *materials_; }
     const AnimationLibrary& clips() const { return *clips_; }
     const AssetManifest& assets() const { return assets_; }

@@ -57,8 +57,6 @@ public:
     Session& operator=(const Session&) = delete;
 
     World& world() { return *world_; }
-    /// The content the game plays (its looks, at least); nullptr when only scenes built in code were given.
-    const Content* content() const { return content_.get(); }
     /// What each sound and picture of the content is; nothing is declared without content.
     const AssetManifest& assets() const;
     SqliteStore& store() { return *store_; }
