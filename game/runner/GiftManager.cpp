@@ -5,10 +5,10 @@
 namespace dash {
 
 void GiftManager::SpawnGift() {
-    // Look first, place second: a seeded replay depends on the order of the draws, which is the same
-    // whatever the scene gives.
-    const auto look = static_cast<std::size_t>(random().range(0, kGiftTemplates));
-    spawnCopy(look < giftTemplates.size() ? giftTemplates[look] : ObjectRef());
+    // Look first, place second: a seeded replay depends on the order of the draws.
+    const ObjectRef* looks[] = {&giftTemplate0, &giftTemplate1, &giftTemplate2,
+                                &giftTemplate3, &giftTemplate4, &giftTemplate5};
+    spawnCopy(*looks[random().range(0, 6)]);
 }
 
 }  // namespace dash

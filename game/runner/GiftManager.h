@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Registration.h"
 #include "game/runner/WaveSpawner.h"
 
@@ -11,14 +9,19 @@ namespace dash {
 class GiftManager : public WaveSpawner {
     DASH_COMPONENT(GiftManager, WaveSpawner)
 
-    /// The looks; each spawn copies one of them, equally likely.
-    std::vector<ObjectRef> giftTemplates;
-    /// A spawn picks one of this many looks; the runner's content checks that the scene gives this many.
-    static constexpr int kGiftTemplates = 6;
+    /// The six looks; each spawn copies one of them, equally likely.
+    ObjectRef giftTemplate0;
+    ObjectRef giftTemplate1;
+    ObjectRef giftTemplate2;
+    ObjectRef giftTemplate3;
+    ObjectRef giftTemplate4;
+    ObjectRef giftTemplate5;
 
     static void describe(Fields<GiftManager>& f) {
-        f("giftTemplates", &GiftManager::giftTemplates)("waitSeconds", &GiftManager::waitSeconds)(
-            "playerPosition", &GiftManager::playerPosition);
+        f("giftTemplate0", &GiftManager::giftTemplate0)("giftTemplate1", &GiftManager::giftTemplate1)(
+            "giftTemplate2", &GiftManager::giftTemplate2)("giftTemplate3", &GiftManager::giftTemplate3)(
+            "giftTemplate4", &GiftManager::giftTemplate4)("giftTemplate5", &GiftManager::giftTemplate5)(
+            "waitSeconds", &GiftManager::waitSeconds)("playerPosition", &GiftManager::playerPosition);
     }
 
     GiftManager() : WaveSpawner({-kPickupLane, kPickupLane, 6.1f}) {}

@@ -32,10 +32,9 @@ void addRunnerRules(CheckRules& rules) {
         {ruleText(ShieldManager::kClassName), "shieldTemplate", tags::kShield.name(), ""});
     rules.templateTags.push_back(
         {ruleText(ObstacleManager::kClassName), "obstacleTemplate", tags::kObstacle.name(), ""});
-    rules.templateTags.push_back(
-        {ruleText(GiftManager::kClassName), "giftTemplates", tags::kGift.name(), ""});
-    rules.listLengths.push_back(
-        {ruleText(GiftManager::kClassName), "giftTemplates", GiftManager::kGiftTemplates});
+    for (int i = 0; i < 6; ++i)
+        rules.templateTags.push_back(
+            {ruleText(GiftManager::kClassName), "giftTemplate" + std::to_string(i), tags::kGift.name(), ""});
     rules.playClasses.push_back(ruleText(PlayerMovement::kClassName));
 }
 

@@ -201,8 +201,11 @@ TEST_F(WaveSpawnerTest, EveryMemberPlacesWithinItsOwnRangeAndHeightOverManyDraws
 
 TEST_F(WaveSpawnerTest, GiftsUseEachOfTheSixLooksAboutOneTimeInSix) {
     auto& spawner = world.create("GiftManager").add<GiftManager>();
+    ObjectRef GiftManager::*looks[] = {&GiftManager::giftTemplate0, &GiftManager::giftTemplate1,
+                                       &GiftManager::giftTemplate2, &GiftManager::giftTemplate3,
+                                       &GiftManager::giftTemplate4, &GiftManager::giftTemplate5};
     for (int look = 0; look < 6; ++look)
-        spawner.giftTemplates.push_back(makeTemplate("Gift" + std::to_string(look)).ref());
+        spawner.*looks[look] = makeTemplate("Gift" + std::to_string(look)).ref();
     spawner.playerPosition = player.ref();
     spawner.waitSeconds = 0.f;
     for (int frame = 0; frame < 3000; ++frame)
