@@ -20,10 +20,11 @@ public:
 
     virtual ~Component() = default;
 
-    /// The object that carries this component; only a detached stand-in has none.
+    /// The object that carries this component (a detached one has none: a debug build stops, a release
+    /// build hands out a stand-in).
     Object& object() const;
     bool attached() const { return owner_ != nullptr; }
-    /// The world of the carrying object; must not be called on a detached stand-in.
+    /// The world of the carrying object (a detached one's is the stand-in world in a release build).
     World& world() const;
     ComponentId id() const { return id_; }
     const ComponentClass& componentClass() const { return *class_; }

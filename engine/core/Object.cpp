@@ -100,7 +100,11 @@ Object* ObjectRef::get() const {
 }
 
 Object& ObjectRef::object() const {
-    if (Object* target = get()) return *target;
+    Object* target = get();
+    DASH_DEBUG_ASSERT(target || !empty(),
+                      "used an object handle that was never set: set it (scene file or code), or ask empty() first");
+    DASH_DEBUG_ASSERT(target, "used a handle to a destroyed object: where it may be gone, ask get() or alive() first");
+    if (target) return *target;
     World* reportTo = world_ && world_->firstDeadUse(*this, 0) ? world_ : nullptr;
     return detail::reportDeadObject(
         reportTo, empty() ? "an object reference that was never set" : "an object that has been destroyed",
@@ -108,6 +112,12 @@ Object& ObjectRef::object() const {
 }
 
 namespace detail {
+World& standInWorld() {
+    // Made once and never ended: stand-ins of any later moment may still point at it.
+    static World* const world = new World();
+    return *world;
+}
+
 namespace {
 // Handles that were never set know no world to log into; a few lines on stderr say enough.
 void reportWithoutWorld(const std::string& message) {
@@ -144,13 +154,14 @@ void reportDeadComponent(const ComponentRefBase& handle, std::string_view classN
 // ---------------------------------------------------------------- components
 
 Object& Component::object() const {
+    DASH_DEBUG_ASSERT(owner_, "the object of a detached component: ask attached() first");
     if (owner_) return *owner_;
     return detail::reportDeadObject(nullptr, "the object of a detached component", false);
 }
 
 World& Component::world() const {
-    DASH_ASSERT(owner_ && owner_->inWorld(), "a detached component has no world: check attached() first");
-    return owner_->world();
+    DASH_DEBUG_ASSERT(owner_, "the world of a detached component: ask attached() first");
+    return owner_ ? owner_->world() : detail::standInWorld();
 }
 
 void Component::setEnabled(bool enabled) {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentClass.h"
 #include "engine/core/ObjectRef.h"
+#include "engine/core/StandIn.h"
 #include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
@@ -96,7 +97,8 @@ public:
 
     /// A handle that outlives this object safely.
     ObjectRef ref() const { return self_; }
-    World& world() const { return *world_; }
+    /// The object's world; a stand-in's is the stand-in world (`detail::standInWorld`), never null.
+    World& world() const { return world_ ? *world_ : detail::standInWorld(); }
     bool inWorld() const { return world_ != nullptr; }
     /// False from the moment the object is asked to be destroyed.
     bool alive() const { return !destroyed_; }

@@ -19,7 +19,8 @@ public:
     bool alive() const { return get() != nullptr; }
     /// The target, or nullptr when it is gone or the handle is empty.
     Object* get() const;
-    /// The target; a dead or empty handle is reported in the log and yields a detached stand-in.
+    /// The target. A dead or empty handle is a fault: a debug build stops; a release build logs it
+    /// once and yields a detached stand-in. Where the target may be gone, ask get() or alive().
     Object& object() const;
     Object* operator->() const { return &object(); }
     /// True when the handle names nothing at all (never set).

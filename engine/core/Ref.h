@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/StandIn.h"
 
@@ -48,9 +49,14 @@ public:
     /// The component, or nullptr when it (or its object) is gone.
     T* get() const { return static_cast<T*>(resolve()); }
     bool alive() const { return get() != nullptr; }
-    /// The component; a dead handle is reported in the log and yields a fresh detached stand-in.
+    /// The component. A dead handle is a fault: a debug build stops; a release build logs it once and
+    /// yields a fresh detached stand-in. Where the target may be gone, ask get() or alive().
     T& operator*() const {
-        if (T* component = get()) return *component;
+        T* component = get();
+        DASH_DEBUG_ASSERT(component,
+                          "used a component handle that is missing or destroyed: where it may be gone, ask get() "
+                          "or alive() first");
+        if (component) return *component;
         detail::reportDeadComponent(*this, T::kClassName);
         return detail::freshStandIn<T>();
     }

@@ -5,7 +5,15 @@
 #include <memory>
 #include <utility>
 
+namespace dash {
+class World;
+}
+
 namespace dash::detail {
+
+/// The world that stand-ins hand out: one that never runs a frame and has no trace, no store and no
+/// sound, so that nothing done through a stand-in reaches a game.
+World& standInWorld();
 
 /// A fresh, detached T for one use of a dead handle, so that nothing written through one dead
 /// handle is read back through the next. The last few stay alive: an expression that uses two dead

@@ -49,7 +49,7 @@ void AdManager::playIfReady(const std::string& placement) {
 }
 
 AdsService* AdManager::ads() const {
-    // A stand-in for a missing manager has no world and so no service.
+    // A stand-in (what a release build hands out for a dead handle) is in no world: no service.
     if (!attached() || !object().inWorld()) return nullptr;
     return &adsOf(world());
 }

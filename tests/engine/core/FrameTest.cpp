@@ -128,9 +128,12 @@ TEST(Frame, DestroyedObjectIsGoneAtOnceAndFreedAtTheEndOfTheFrame) {
     world.runFrame(0.1f);
     EXPECT_EQ(journal.back(), "probe.destroy");
     EXPECT_EQ(world.objects().size(), 0u);
-    // A dead handle never reaches freed memory: it logs and hands out a stand-in.
+#ifdef NDEBUG
+    // A dead handle never reaches freed memory: a release build logs it and hands out a stand-in (a debug
+    // build stops there: Contract tests).
     childRef->setName("still here?");
     EXPECT_NE(world.logLines().back().find("destroyed"), std::string::npos);
+#endif
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ namespace {
 
 using test::Probe;
 
+// What a release build does with a dead handle; a debug build stops at it (Contract tests).
+#ifdef NDEBUG
 TEST(Handle, DeadHandlesCarryNoStateFromOneUseToTheNext) {
     World world;
     Ref<Probe> first(world.create("a").add<Probe>());
@@ -26,6 +28,24 @@ TEST(Handle, DeadHandlesCarryNoStateFromOneUseToTheNext) {
     first->label = second->label + "!";
     EXPECT_EQ(Ref<Probe>()->label, "probe");
 }
+
+TEST(Handle, AStandInHandsOutAWorldThatIsNeverTheGames) {
+    World world;
+    Ref<Probe> gone(world.create("gone").add<Probe>());
+    world.destroy(gone.object());
+    world.runFrame(0.1f);
+    World& standIns = gone.object().world();
+    EXPECT_NE(&standIns, &world);
+    EXPECT_EQ(&gone->world(), &standIns) << "a detached stand-in component's world";
+    EXPECT_EQ(&ObjectRef().object().world(), &standIns) << "a never-set handle's stand-in";
+    standIns.log("into the stand-in world");
+    standIns.loadScene({0, "Nowhere", [](World&) {}});
+    world.runFrame(0.1f);
+    EXPECT_EQ(world.sceneName(), "");
+    for (const std::string& line : world.logLines())
+        EXPECT_EQ(line.find("stand-in"), std::string::npos) << line;
+}
+#endif
 
 // Removes its own object when created, as a second copy of a single instance does.
 class SelfRemover : public Behaviour {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/SoundSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -25,6 +26,11 @@ struct BarFixture {
     Image& image = fill.add<Image>();
 
     BarFixture() {
+        // The arrival sounds every enemy of the scene has: one of them plays at start-up.
+        for (Ref<SoundSource>* sound :
+             {&health.spawnSound1, &health.spawnSound2, &health.spawnSound3, &health.spawnSound4,
+              &health.spawnSound5, &health.spawnSound6, &health.spawnSound7})
+            *sound = Ref<SoundSource>(enemy.add<SoundSource>());
         canvas.setActive(false);  // the bar subscribes when it is created, as a copied enemy's does
         auto& bar = canvas.add<HealthBar>();
         // Set the way a scene file sets it: the field is the scene author's, not the game's.
