@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -13,13 +14,13 @@ void SoundSource::play() {
     ++playCount_;
     if (!attached() || !object().inWorld()) return;
     world().emit("sound.play", {{"object", object().name()}, {"clip", clip}});
-    if (AudioOutput* output = world().audioOutput()) output->play(*this);
+    if (AudioOutput* output = audioOutputOf(world())) output->play(*this);
 }
 
 void SoundSource::stop() {
     playing_ = false;
     if (!attached() || !object().inWorld()) return;
-    if (AudioOutput* output = world().audioOutput()) output->stop(*this);
+    if (AudioOutput* output = audioOutputOf(world())) output->stop(*this);
 }
 
 void SoundSource::setVolume(float volume) {

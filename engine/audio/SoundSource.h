@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Registration.h"
 
 namespace dash {
@@ -45,16 +46,6 @@ private:
     bool playing_ = false;
     bool startedOnce_ = false;
     unsigned playCount_ = 0;
-};
-
-/// The host's audio output, told of plays and stops as they happen.
-class AudioOutput {
-public:
-    virtual ~AudioOutput() = default;
-    virtual void play(SoundSource& source) = 0;
-    virtual void stop(SoundSource& source) = 0;
-    /// Everything playing (the music too) pauses while the app is away, and goes on from there.
-    virtual void setPaused(bool /*paused*/) {}
 };
 
 }  // namespace dash

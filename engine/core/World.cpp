@@ -7,7 +7,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ClickBinding.h"
 #include "engine/core/ComponentClass.h"
-#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 
 namespace dash {
@@ -451,11 +450,6 @@ void World::quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
     emit("quit", {});
-}
-
-void World::vibrate() {
-    emit("vibrate", {});
-    if (vibrationHandler_) vibrationHandler_();
 }
 
 // ---------------------------------------------------------------- services

@@ -32,7 +32,6 @@ class Component;
 struct Contact;
 class Object;
 class SettingsStore;
-class AudioOutput;
 
 /// What reaches the game while its frame is held for a reason (see `World::hold`).
 enum class HeldInput : std::uint8_t {
@@ -40,8 +39,12 @@ enum class HeldInput : std::uint8_t {
     Answered,  ///< the posted actions still run (the pause panel's controls, the way back), nothing else
 };
 
-/// Everything that runs: the objects of the active scene and the persistent ones, time, the
-/// frame, timed calls and routines, scene loading and the services behaviours use.
+/// One game's world: it owns the objects (the active scene's and the persistent ones, in its
+/// `ObjectPool`), runs the frame in its one order (components hear their hooks through `ObjectLifecycle`,
+/// systems take their turns by phase, then timed calls and routines), keeps game and real time and the
+/// time scale, applies scene loads, and holds the services (`service<T>`) and the host's store and trace.
+/// What belongs to a layer above the core (input, the scene list, sound, vibration) is that layer's
+/// service.
 class World {
 public:
     /// The length of a fixed step of game time: physics and fixed-step hooks advance by it.
@@ -112,7 +115,7 @@ public:
     bool heldFor(std::string_view reason) const;
     void setTimeScale(float scale);
 
-    // ---- scenes and application
+    // ---- the scene being played, and the application
     /// Loads `scene` at the start of the next frame, in place of any load asked for before it (the
     /// game asks by name or build index: `loadScene` of engine/scene/Scenes.h).
     void loadScene(SceneLoad scene);
@@ -120,8 +123,6 @@ public:
     int sceneIndex() const { return sceneIndex_; }
     void quit();
     bool quitRequested() const { return quitRequested_; }
-    /// Asks the device to vibrate.
-    void vibrate();
 
     // ---- services
     Random& random() { return random_; }
@@ -134,9 +135,6 @@ public:
     void emit(std::string_view name, std::initializer_list<TraceField> fields);
     /// The debug log; `from` names the object whose behaviour wrote the message.
     void log(std::string_view message, const Object* from = nullptr);
-    /// True the first time a dead handle to this target is used since the scene loaded, so that a
-    /// behaviour touching a gone object every frame reports it once, not sixty times a second.
-    bool firstDeadUse(const ObjectRef& target, ComponentId component);
     /// The most recent log lines, for tests and tools.
     const std::vector<std::string>& logLines() const { return logLines_; }
     /// Two colliders began to touch in this fixed step: both sides hear of it right after the step,
@@ -160,18 +158,21 @@ public:
     /// Adds a system that is made with more than the world (a host's own) to its phase. Added while
     /// systems run, it takes its first turn this frame when its phase is still to come, else the next.
     void addSystem(std::unique_ptr<WorldSystem> system);
-    /// Set by a vibration handler of the host (rumble); the trace records it either way.
-    void setVibrationHandler(std::function<void()> handler) { vibrationHandler_ = std::move(handler); }
-    /// Where sound sources send their plays; without one the game is silent.
-    void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
-    AudioOutput* audioOutput() const { return audioOutput_; }
 
-    // ---- used by objects and components
+private:
+    friend class Object;
+    friend class Component;
+    friend class ObjectRef;
+    friend void detail::reportDeadComponent(const ComponentRefBase& handle, std::string_view className);
+
+    // ---- what objects and components tell their world
     void componentAdded(Object& object, Component& component);
     void activationChanged(Object& object);
     void enabledChanged(Component& component);
+    /// True the first time a dead handle to this target is used since the scene loaded, so that a
+    /// behaviour touching a gone object every frame reports it once, not sixty times a second.
+    bool firstDeadUse(const ObjectRef& target, ComponentId component);
 
-private:
     struct Service {
         const std::type_info* type;
         void* object;
@@ -248,8 +249,6 @@ private:
     EventSink* sink_ = nullptr;
     std::vector<std::string> logLines_;
     std::unordered_set<std::uint64_t> reportedDead_;
-    std::function<void()> vibrationHandler_;
-    AudioOutput* audioOutput_ = nullptr;
 };
 
 }  // namespace dash

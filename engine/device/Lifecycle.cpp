@@ -1,5 +1,6 @@
 #include "engine/device/Lifecycle.h"
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
@@ -20,7 +21,7 @@ void leaveScreen(World& world) {
     if (awayFromScreen(world)) return;
     world.hold(kAway, HeldInput::Dropped);
     world.emit("app.background", {});
-    if (AudioOutput* audio = world.audioOutput()) audio->setPaused(true);
+    if (AudioOutput* audio = audioOutputOf(world)) audio->setPaused(true);
     saveNow(world);
 }
 
@@ -28,7 +29,7 @@ void returnToScreen(World& world) {
     if (!awayFromScreen(world)) return;
     world.release(kAway);
     world.emit("app.foreground", {});
-    if (AudioOutput* audio = world.audioOutput()) audio->setPaused(false);
+    if (AudioOutput* audio = audioOutputOf(world)) audio->setPaused(false);
 }
 
 void memoryLow(World& world) {

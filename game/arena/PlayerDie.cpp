@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/device/Vibration.h"
 #include "game/common/Saturating.h"
 #include "game/common/SavedKeys.h"
 #include "game/common/Tags.h"
@@ -20,7 +21,7 @@ void PlayerDie::onStart() {
 void PlayerDie::onCollisionEntry(const Contact& contact) {
     if (contact.otherTag != tags::kEnemy) return;
     if (increaseCountOnce) countGameOver();
-    world().vibrate();
+    vibrate(world());
     score = saved::kCoins.read(store());
     if (score > kLossThreshold && !lostMoneyOnce) {
         loseMoneyText.object().setActive(true);

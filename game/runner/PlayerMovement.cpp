@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/common/Labels.h"
@@ -233,7 +234,7 @@ void PlayerMovement::obstacleHit(const Contact& contact) {
         }
     }
     obstacleHitSound->play();
-    world().vibrate();
+    vibrate(world());
     keepBestDistance();
     isHit = true;
     shakeCamera->ShakeIt();

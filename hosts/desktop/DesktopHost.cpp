@@ -14,7 +14,9 @@
 #include <sstream>
 
 #include "engine/ads/SimulatedAds.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/World.h"
+#include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
 #include "game/runner/Bot.h"
 #include "hosts/common/BackAction.h"
@@ -90,8 +92,8 @@ public:
 
     ~DesktopGame() {
         // The world outlives us: nothing of ours may be called from it afterwards.
-        world_.setAudioOutput(nullptr);
-        world_.setVibrationHandler({});
+        setAudioOutput(world_, nullptr);
+        setVibrationHandler(world_, {});
     }
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
@@ -107,9 +109,9 @@ public:
         pointers_.setInputNote(session_.hostInputNote());
         presence_.setInputNote(session_.hostInputNote());
         std::string note;
-        if (audio_.open(note)) world_.setAudioOutput(&audio_);
+        if (audio_.open(note)) setAudioOutput(world_, &audio_);
         if (!note.empty()) tell(note);
-        world_.setVibrationHandler([this] {
+        setVibrationHandler(world_, [this] {
             if (!input_.rumble()) shake_.start();
         });
         if (!typeNote_.empty()) tell(typeNote_);

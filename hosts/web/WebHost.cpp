@@ -16,9 +16,11 @@
 #include <optional>
 
 #include "engine/ads/SimulatedAds.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/device/Vibration.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HudLayout.h"
@@ -84,7 +86,7 @@ public:
         dash_page_link_sdl_audio();
         audioOpen_ = audio_.open(note);
         if (!note.empty()) std::cerr << "dashfield: " << note << '\n';
-        if (session_ && audioOpen_) session_->world().setAudioOutput(&audio_);
+        if (session_ && audioOpen_) setAudioOutput(session_->world(), &audio_);
     }
 
     void frame() {
@@ -246,10 +248,10 @@ private:
         input_.setInputNote(session_->hostInputNote());
         pointers_.setInputNote(session_->hostInputNote());
         presence_.setInputNote(session_->hostInputNote());
-        world.setVibrationHandler([this] {
+        setVibrationHandler(world, [this] {
             if (!input_.rumble()) shake_.start();
         });
-        if (audioOpen_) world.setAudioOutput(&audio_);
+        if (audioOpen_) setAudioOutput(world, &audio_);
         // The bot has its own generator: the game's shared one stays the game's.
         if (options_.bot) bot_ = makeBot(world, options_.session.seed);
         writes_ = writesSoFar();

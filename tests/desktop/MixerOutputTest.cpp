@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneList.h"
@@ -29,9 +30,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string note;
         ASSERT_TRUE(audio.open(note)) << note;
-        world.setAudioOutput(&audio);
+        setAudioOutput(world, &audio);
     }
-    void TearDown() override { world.setAudioOutput(nullptr); }
+    void TearDown() override { setAudioOutput(world, nullptr); }
 
     World world;
     MixerOutput audio;

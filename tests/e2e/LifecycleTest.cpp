@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/NumberText.h"
 #include "engine/store/DataDir.h"
@@ -28,10 +29,10 @@ class Lifecycle : public test::GameSession {
 protected:
     void SetUp() override {
         openAt("Runner");
-        world().setAudioOutput(&sound);
+        setAudioOutput(world(), &sound);
     }
     void TearDown() override {
-        if (session) world().setAudioOutput(nullptr);
+        if (session) setAudioOutput(world(), nullptr);
         if (blocker) sqlite3_close(blocker);
     }
     /// One script line at `delay` seconds from now; it acts in the frame whose end reaches it.
