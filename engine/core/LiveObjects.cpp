@@ -13,8 +13,9 @@ void LiveObjects::Iterator::skip() {
 }
 
 std::size_t LiveObjects::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        all_.begin(), all_.end(), [](const Object* object) { return object && object->alive(); }));
+    return static_cast<std::size_t>(
+        std::count_if(all_.begin() + static_cast<std::ptrdiff_t>(from_), all_.end(),
+                      [](const Object* object) { return object && object->alive(); }));
 }
 
 Object* LiveObjects::front() const {

@@ -28,9 +28,10 @@ public:
         const std::vector<Object*>* all_;
         std::size_t at_;
     };
-    /// `all` is the creation order with gaps (nullptr) where freed objects were.
-    explicit LiveObjects(const std::vector<Object*>& all) : all_(all) {}
-    Iterator begin() const { return {all_, 0}; }
+    /// `all` is the creation order with gaps (nullptr) where freed objects were; the walk starts at
+    /// place `from` of it.
+    explicit LiveObjects(const std::vector<Object*>& all, std::size_t from = 0) : all_(all), from_(from) {}
+    Iterator begin() const { return {all_, from_}; }
     Iterator end() const { return {all_, all_.size()}; }
     std::size_t size() const;
     /// The first live object; there must be one.
@@ -38,6 +39,7 @@ public:
 
 private:
     const std::vector<Object*>& all_;
+    std::size_t from_;
 };
 
 }  // namespace dash

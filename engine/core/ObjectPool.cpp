@@ -30,6 +30,7 @@ Object& ObjectPool::make(std::string name) {
     made.self_ = ObjectRef(&world_, index, slot.generation);
     made.orderAt_ = order_.size();
     order_.push_back(&made);
+    madeBefore_.push_back(made_++);
     return made;
 }
 
@@ -54,9 +55,16 @@ void ObjectPool::free(const std::vector<Object*>& batch) {
         slot.object.reset();
     }
     if (gaps_ * 2 <= order_.size()) return;
-    std::erase(order_, nullptr);
-    for (std::size_t at = 0; at < order_.size(); ++at)
-        order_[at]->orderAt_ = at;
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < order_.size(); ++at) {
+        if (!order_[at]) continue;
+        order_[kept] = order_[at];
+        madeBefore_[kept] = madeBefore_[at];
+        order_[kept]->orderAt_ = kept;
+        ++kept;
+    }
+    order_.resize(kept);
+    madeBefore_.resize(kept);
     gaps_ = 0;
 }
 
@@ -64,7 +72,13 @@ void ObjectPool::clear() {
     for (Slot& slot : slots_)
         slot.object.reset();
     order_.clear();
+    madeBefore_.clear();
     gaps_ = 0;
+}
+
+LiveObjects ObjectPool::madeSince(std::uint64_t count) const {
+    const auto first = std::lower_bound(madeBefore_.begin(), madeBefore_.end(), count);
+    return LiveObjects(order_, static_cast<std::size_t>(first - madeBefore_.begin()));
 }
 
 }  // namespace dash

@@ -76,6 +76,11 @@ public:
     void persist(Object& object);
     /// Every live object in creation order.
     LiveObjects objects() const { return pool_.live(); }
+    /// How many objects the world has made so far; with objectsMadeSince, a tool that keeps its own
+    /// list of some objects reads only the ones made after it last looked.
+    std::uint64_t objectsMade() const { return pool_.made(); }
+    /// The live objects made after the first `count`, in creation order.
+    LiveObjects objectsMadeSince(std::uint64_t count) const { return pool_.madeSince(count); }
     Object* resolve(const ObjectRef& ref) const;
     /// The first component of class T, in creation order, that is on an active live object, or
     /// nullptr. The world keeps each class's components, so this looks at those only.

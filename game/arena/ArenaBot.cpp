@@ -24,6 +24,7 @@
 #include "game/common/ObjectNames.h"
 #include "game/common/Tags.h"
 #include "game/runner/PlayerRotation.h"
+#include "game/runner/WatchList.h"
 
 namespace dash {
 
@@ -81,10 +82,15 @@ public:
     void beforeFrame(World& world) override {
         Shooting* gun = findGun(world);
         if (!gun) return;
+        signs_.look(world, [](const Object& object) {
+            const std::string& name = object.name();
+            return name == names::kGameOverMenu || name == names::kWaveSign ||
+                   name == names::kLoseMoneyText || name == names::kCoins || name == names::kFireButton;
+        });
         Object& body = gun->object();
         if (!(body.ref() == character_)) startGame(world, body);
         watch(world);
-        if (Object* menu = world.find(names::kGameOverMenu)) {
+        if (Object* menu = signs_.firstNamed(names::kGameOverMenu)) {
             closeGame(world);
             letGo(world);
             restartAfterPause(world, *menu);
@@ -159,8 +165,8 @@ private:
 
     static Shooting* findGun(const World& world) { return world.firstActive<Shooting>(); }
 
-    static Button* control(World& world, std::string_view name) {
-        Object* object = world.find(name);
+    Button* control(std::string_view name) const {
+        Object* object = signs_.firstNamed(name);
         return object ? object->get<Button>() : nullptr;
     }
 
@@ -170,7 +176,7 @@ private:
         Game game;
         game.number = static_cast<int>(games_.size()) + 1;
         game.startedAt = world.unscaledTime();
-        game.coinsAtStart = game.coinsNow = coinLabel(world);
+        game.coinsAtStart = game.coinsNow = coinLabel();
         games_.push_back(game);
         seenDying_.clear();
         seenGifts_.clear();
@@ -186,8 +192,8 @@ private:
         games_.back().endedAt = world.unscaledTime();
     }
 
-    static int coinLabel(World& world) {
-        Object* label = world.find(names::kCoins);
+    int coinLabel() const {
+        Object* label = signs_.firstNamed(names::kCoins);
         const TextLabel* text = label ? label->get<TextLabel>() : nullptr;
         return text ? numberIn(text->text()) : 0;
     }
@@ -196,11 +202,11 @@ private:
     void watch(World& world) {
         lastTime_ = world.unscaledTime();
         Game& game = games_.back();
-        game.coinsNow = coinLabel(world);
-        const bool wave = world.find(names::kWaveSign) != nullptr;
+        game.coinsNow = coinLabel();
+        const bool wave = signs_.firstNamed(names::kWaveSign) != nullptr;
         if (wave && !waveShown_) ++game.waves;
         waveShown_ = wave;
-        const bool loss = world.find(names::kLoseMoneyText) != nullptr;
+        const bool loss = signs_.firstNamed(names::kLoseMoneyText) != nullptr;
         if (loss && !lossShown_) game.lostCoins = true;
         lossShown_ = loss;
         const SimulatedAds* ads = world.findService<SimulatedAds>();
@@ -208,7 +214,8 @@ private:
         if (ad && !adShown_) game.advertisement = true;
         adShown_ = ad;
         std::set<std::uint64_t> giftsNow;
-        for (Object* object : world.objects()) {
+        for (WatchList::Entry& entry : watched(world)) {
+            Object* object = entry.object;
             if (!object->activeInHierarchy()) continue;
             const std::uint64_t key =
                 (static_cast<std::uint64_t>(object->ref().index()) << 32) | object->ref().generation();
@@ -235,16 +242,24 @@ private:
         bool found = false;
     };
 
-    Target choose(World& world, const glm::vec3& from) const {
+    /// Enemies, gifts and money: all the screen shows that the bot reads or shoots at.
+    std::vector<WatchList::Entry>& watched(World& world) {
+        return arena_.look(world, [](const Object& object) {
+            return object.tag() == tags::kGift || object.get<EnemyHealth>() || object.get<CollectMoney>();
+        });
+    }
+
+    Target choose(World& world, const glm::vec3& from) {
         Target enemy, loot;
-        for (Object* object : world.objects()) {
+        for (WatchList::Entry& entry : watched(world)) {
+            Object* object = entry.object;
             if (!object->activeInHierarchy()) continue;
             const bool isEnemy = object->get<EnemyHealth>() != nullptr && !dying(*object);
             const auto* money = object->get<CollectMoney>();
             const bool isLoot = object->tag() == tags::kGift ||
                                 (money && money->renderer1.get() && money->renderer1->enabled());
             if (!isEnemy && !isLoot) continue;
-            const glm::vec3 at = object->transform().position();
+            const glm::vec3 at = WatchList::positionOf(entry);
             const float distance = std::hypot(at.x - from.x, at.z - from.z);
             Target& best = isEnemy ? enemy : loot;
             if (distance < best.distance) best = {at, distance, true};
@@ -298,7 +313,7 @@ private:
     void finger(World& world, bool down) {
         const double now = world.unscaledTime();
         if (down == fingerDown_ || now - fingerSince_ < kFingerSeconds) return;
-        Button* fire = control(world, names::kFireButton);
+        Button* fire = control(names::kFireButton);
         if (!fire) return;
         fingerDown_ = down;
         fingerSince_ = now;
@@ -338,6 +353,9 @@ private:
     double lapseUntil_ = 0;
     bool fingerDown_ = false;
     double fingerSince_ = -1e9;
+    WatchList arena_;
+    // The signs, labels and controls it reads by name every frame.
+    WatchList signs_;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/common/Tags.h"
 #include "game/runner/BotPlanner.h"
 #include "game/runner/PlayerMovement.h"
+#include "game/runner/WatchList.h"
 
 namespace dash {
 
@@ -155,7 +156,8 @@ private:
     }
 
     void pressPlay(World& world) {
-        if (!world.find(names::kPlayButton)) return;
+        menu_.look(world, [](const Object& object) { return object.name() == names::kPlayButton; });
+        if (!menu_.firstNamed(names::kPlayButton)) return;
         if (menuSince_ < 0) menuSince_ = world.time();
         if (world.time() - menuSince_ < kMenuPause) return;
         click(world, names::kPlayButton);
@@ -195,7 +197,7 @@ private:
             closeRun(world, Ending::Fall);
     }
 
-    TrackView look(World& world, Object& body, const PlayerMovement& controller, float lateralSpeed) const {
+    TrackView look(World& world, Object& body, const PlayerMovement& controller, float lateralSpeed) {
         TrackView view;
         const glm::vec3 at = body.transform().position();
         view.x = at.x;
@@ -203,10 +205,15 @@ private:
         view.lateralSpeed = lateralSpeed;
         const Object* indicator = controller.shieldImage.get();
         view.shielded = indicator && indicator->activeInHierarchy();
-        for (Object* object : world.objects()) {
+        const auto onTrack = [](const Object& object) {
+            TrackThing::Kind kind{};
+            return trackKind(object.tag(), kind);
+        };
+        for (WatchList::Entry& watched : track_.look(world, onTrack)) {
+            Object* object = watched.object;
             TrackThing thing{TrackThing::Kind::Coin};
             if (!trackKind(object->tag(), thing.kind) || !object->activeInHierarchy()) continue;
-            const glm::vec3 position = object->transform().position();
+            const glm::vec3 position = WatchList::positionOf(watched);
             thing.x = position.x;
             thing.ahead = position.z - at.z;
             if (thing.ahead > kSightAhead || thing.ahead < -kSightBehind) continue;
@@ -278,6 +285,8 @@ private:
     float swerveSign_ = 1.f;
     double rewardAt_ = -1;
     float target_ = 0.f;
+    WatchList track_;
+    WatchList menu_;
 };
 
 /// The runner's and the arena's bots side by side: each plays only where its mode is on screen.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,15 @@
 namespace dash {
 namespace {
 
-std::vector<std::string> liveNames(const World& world) {
+std::vector<std::string> namesOf(const LiveObjects& objects) {
     std::vector<std::string> names;
-    for (const Object* object : world.objects())
+    for (const Object* object : objects)
         names.push_back(object->name());
     return names;
+}
+
+std::vector<std::string> liveNames(const World& world) {
+    return namesOf(world.objects());
 }
 
 TEST(ObjectPool, CreationOrderSurvivesFreeingBatchesOfEverySize) {
@@ -41,6 +46,30 @@ TEST(ObjectPool, CreationOrderSurvivesFreeingBatchesOfEverySize) {
     EXPECT_EQ(world.objects().size(), expected.size());
     EXPECT_EQ(world.find("3"), nullptr);
     ASSERT_NE(world.find("new after 1"), nullptr);
+}
+
+TEST(ObjectPool, ObjectsMadeSinceACountAreTheNewOnesThroughGapsAndTheirClosing) {
+    World world;
+    std::vector<ObjectRef> old;
+    for (int i = 0; i < 10; ++i)
+        old.push_back(world.create(std::to_string(i)).ref());
+    const std::uint64_t seen = world.objectsMade();
+    EXPECT_TRUE(namesOf(world.objectsMadeSince(seen)).empty());
+    world.create("a");
+    const ObjectRef b = world.create("b").ref();
+    world.destroy(old[4].object());
+    world.runFrame(1.f / 60.f);  // a gap among the old ones
+    EXPECT_EQ(namesOf(world.objectsMadeSince(seen)), (std::vector<std::string>{"a", "b"}));
+    for (int i = 0; i < 8; ++i)
+        if (i != 4) world.destroy(old[static_cast<std::size_t>(i)].object());
+    world.runFrame(1.f / 60.f);  // most of the order gone: the gaps close
+    world.create("c");
+    world.destroy(b.object());  // gone for the game, not yet freed
+    EXPECT_EQ(namesOf(world.objectsMadeSince(seen)), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(namesOf(world.objectsMadeSince(seen + 2)), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(namesOf(world.objectsMadeSince(0)), liveNames(world));
+    EXPECT_EQ(world.objectsMadeSince(seen).size(), 2u);
+    EXPECT_TRUE(namesOf(world.objectsMadeSince(world.objectsMade())).empty());
 }
 
 TEST(ObjectPool, AHandleToAFreedObjectNeverNamesItsSlotsNextTenant) {
