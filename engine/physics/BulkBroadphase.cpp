@@ -261,6 +261,20 @@ void BulkBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
+bool BulkBroadphase::keepBounds(btBroadphaseProxy* kept) {
+    settle();
+    auto* proxy = static_cast<btDbvtProxy*>(kept);
+    if (proxy->stage == STAGECOUNT) return false;
+    if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) return false;
+    // Bullet's setAabb for bounds its leaf holds: counted as an update, the tree left as it is, the box
+    // first in the current stage's list.
+    ++m_updates_call;
+    takeOut(proxy, m_stageRoots[proxy->stage]);
+    proxy->stage = m_stageCurrent;
+    putFirst(proxy, m_stageRoots[m_stageCurrent]);
+    return true;
+}
+
 void BulkBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                              btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                              const btVector3& aabbMax) {

@@ -45,6 +45,11 @@ public:
     void resetPool(btDispatcher* dispatcher) override;
     void printStats() override;
 
+    /// What setAabb does with the bounds a box already holds (they are the box's bounds still), without
+    /// the box's bounds given again: true when done; false, with nothing done, when the box is not in
+    /// the tree of moving boxes or its leaf does not hold its bounds (then setAabb must be called).
+    bool keepBounds(btBroadphaseProxy* proxy);
+
     /// Boxes waiting to enter the tree.
     std::size_t waiting() const { return waiting_.size(); }
     /// Boxes gone from the world whose place in the tree is still to be freed.
