@@ -113,19 +113,47 @@ float lane(int i) {
 }
 
 // The first lane from which `reached` holds for every lane after it (it never goes back to false: every
-// place the body reaches moves the same way as the lane it heads for, rounding included).
+// place the body reaches moves the same way as the lane it heads for, rounding included), or one past the
+// last lane. The search starts at `guess`, a lane near the answer worked out roughly, and widens its steps
+// from there: any start finds the same lane, a close one after a few looks.
 template <typename Reached>
-int firstLaneWhere(Reached reached) {
+int firstLaneWhere(Reached reached, float guess) {
+    constexpr int kNone = kLastLane + 1;
+    const int start = static_cast<int>(guess >= 0.f ? std::min(guess, static_cast<float>(kNone)) : 0.f);
+    // The answer lies in (low, high]; `high` may be kNone, which counts as reached.
     int low = 0;
-    int high = kLastLane + 1;
-    while (low < high) {
+    int high = 0;
+    if (start == kNone || reached(lane(start))) {
+        high = start;
+        for (int step = 1;; step *= 2) {
+            low = high - step;
+            if (low < 0 || !reached(lane(low))) break;
+            high = low;
+        }
+        low = std::max(low, -1);
+    } else {
+        low = start;
+        for (int step = 1;; step *= 2) {
+            high = low + step;
+            if (high >= kNone || reached(lane(high))) break;
+            low = high;
+        }
+        high = std::min(high, kNone);
+    }
+    while (high - low > 1) {
         const int middle = (low + high) / 2;
         if (reached(lane(middle)))
             high = middle;
         else
-            low = middle + 1;
+            low = middle;
     }
-    return low;
+    return high;
+}
+
+// Roughly the lane from which heading for it takes the body past `edge`, when it moves there by
+// `share` of the way to the lane it heads for.
+float laneTowards(const TrackView& view, float edge, float share) {
+    return (view.x + (edge - view.x) / share + kLaneLimit) / kLaneStep;
 }
 
 // The lanes whose score a thing changes are one run of lanes: where the body ends up grows with the lane
@@ -137,15 +165,19 @@ void lanesMeeting(const TrackView& view, const Seen& thing, int& first, int& end
             return view.x + kSlowStart * (laneWithin(view, target, thing.firstReach) - view.x);
         };
         const auto to = [&](float target) { return laneWithin(view, target, thing.secondReach); };
-        first = firstLaneWhere(
-            [&](float target) { return std::max(from(target), to(target)) > thing.x - thing.within; });
-        end = firstLaneWhere(
-            [&](float target) { return !(std::min(from(target), to(target)) < thing.x + thing.within); });
+        const float low = thing.x - thing.within;
+        const float high = thing.x + thing.within;
+        first = firstLaneWhere([&](float target) { return std::max(from(target), to(target)) > low; },
+                               std::min(laneTowards(view, low, kSlowStart), laneTowards(view, low, 1.f)));
+        end = firstLaneWhere([&](float target) { return !(std::min(from(target), to(target)) < high); },
+                             std::max(laneTowards(view, high, kSlowStart), laneTowards(view, high, 1.f)));
         return;
     }
     const auto offset = [&](float target) { return laneWithin(view, target, thing.firstReach) - thing.x; };
-    first = firstLaneWhere([&](float target) { return offset(target) > -thing.within; });
-    end = firstLaneWhere([&](float target) { return !(offset(target) < thing.within); });
+    first = firstLaneWhere([&](float target) { return offset(target) > -thing.within; },
+                           laneTowards(view, thing.x - thing.within, 1.f));
+    end = firstLaneWhere([&](float target) { return !(offset(target) < thing.within); },
+                         laneTowards(view, thing.x + thing.within, 1.f));
 }
 
 bool finite(const TrackView& view, const std::vector<Seen>& seen) {
