@@ -24,7 +24,7 @@
 #include "game/common/ObjectNames.h"
 #include "game/common/Tags.h"
 #include "game/runner/PlayerRotation.h"
-#include "game/runner/WatchList.h"
+#include "game/common/WatchList.h"
 
 namespace dash {
 

@@ -69,7 +69,9 @@ void EnemyArrows::onLateFrame() {
                              ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
                              : 450.f / 800.f;
     std::size_t used = 0;
-    for (Object* enemy : world().objects()) {
+    const auto chases = [](const Object& object) { return object.get<EnemyFollow>() != nullptr; };
+    for (const WatchList::Entry& entry : enemies_.look(world(), chases)) {
+        Object* enemy = entry.object;
         if (used == arrows.size()) break;
         const EnemyFollow* chase = enemy->get<EnemyFollow>();
         // A dying enemy has stopped chasing and is no threat; the template is never active.

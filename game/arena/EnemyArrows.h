@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Registration.h"
+#include "game/common/WatchList.h"
 
 namespace dash {
 
@@ -48,6 +49,8 @@ protected:
 
 private:
     void hideFrom(std::size_t first);
+
+    WatchList enemies_;
 };
 
 }  // namespace dash

@@ -20,7 +20,7 @@
 #include "game/common/Tags.h"
 #include "game/runner/BotPlanner.h"
 #include "game/runner/PlayerMovement.h"
-#include "game/runner/WatchList.h"
+#include "game/common/WatchList.h"
 
 namespace dash {
 

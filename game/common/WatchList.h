@@ -11,10 +11,10 @@
 
 namespace dash {
 
-/// The objects a bot keeps an eye on, in creation order, kept from one look to the next rather than
-/// found again among every object: the ones it kept that are still live, then those made since it last
-/// looked that pass its test. The test is asked once, when an object is first seen: the game tags an
-/// object and gives it its parts as it makes it.
+/// The objects a bot or a behaviour keeps an eye on, in creation order, kept from one look to the next
+/// rather than found again among every object: the ones it kept that are still live, then those made
+/// since it last looked that pass its test. The test is asked once, when an object is first seen: the
+/// game names and tags an object and gives it its parts as it makes it.
 class WatchList {
 public:
     struct Entry {

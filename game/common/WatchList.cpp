@@ -1,4 +1,4 @@
-#include "game/runner/WatchList.h"
+#include "game/common/WatchList.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
