@@ -63,6 +63,10 @@ struct ComponentClass {
     bool isBehaviour = false;
     /// A behaviour with a fixed-step hook of its own: only such behaviours are walked at each step.
     bool takesFixedSteps = false;
+    /// A behaviour with a frame hook, or a late frame hook, of its own: only such behaviours are walked
+    /// at that hook.
+    bool takesFrames = false;
+    bool takesLateFrames = false;
     /// UI components make an object's activation visible in the trace.
     bool isUi = false;
     std::function<std::unique_ptr<Component>()> create;

@@ -12,8 +12,12 @@ namespace dash {
 void ObjectLifecycle::joined(Component& component) {
     if (component.class_) byClass_[component.class_].push_back(&component);
     if (Behaviour* behaviour = behaviourOf(component)) {
-        behaviours_.push_back(behaviour);
-        if (component.class_ && component.class_->takesFixedSteps) fixedStepBehaviours_.push_back(behaviour);
+        // A behaviour of a class that declares none of a hook has nothing to run there: only the others
+        // are walked (one of no known class is walked everywhere).
+        const ComponentClass* kind = component.class_;
+        if (!kind || kind->takesFrames) frameBehaviours_.push_back(behaviour);
+        if (!kind || kind->takesLateFrames) lateFrameBehaviours_.push_back(behaviour);
+        if (kind && kind->takesFixedSteps) fixedStepBehaviours_.push_back(behaviour);
     }
 }
 
@@ -97,17 +101,17 @@ void ObjectLifecycle::runFixedStepHooks() {
 // Behaviours made during the hooks join the end of the list and wait for the next frame; none
 // leaves the list before step 7, so an index loop over the first `count` is a snapshot.
 void ObjectLifecycle::runFrameHooks() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = frameBehaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = frameBehaviours_[i];
         if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) behaviour->onFrame();
     }
 }
 
 void ObjectLifecycle::runLateFrameHooks() {
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = lateFrameBehaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = lateFrameBehaviours_[i];
         if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
             behaviour->onLateFrame();
     }
@@ -137,7 +141,8 @@ void ObjectLifecycle::forget(const std::vector<Object*>& tree) {
         if (const auto found = byClass_.find(componentClass); found != byClass_.end())
             std::erase_if(found->second, [](const Component* c) { return c->owner_->freeing_; });
     const auto ownerFreeing = [](const Behaviour* behaviour) { return behaviour->owner_->freeing_; };
-    std::erase_if(behaviours_, ownerFreeing);
+    std::erase_if(frameBehaviours_, ownerFreeing);
+    std::erase_if(lateFrameBehaviours_, ownerFreeing);
     std::erase_if(fixedStepBehaviours_, ownerFreeing);
     std::erase_if(pendingStarts_, ownerFreeing);
 }

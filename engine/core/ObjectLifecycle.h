@@ -51,7 +51,9 @@ public:
     static Behaviour* behaviourOf(Component& component);
 
 private:
-    std::vector<Behaviour*> behaviours_;
+    // Each hook's behaviours in the order they joined.
+    std::vector<Behaviour*> frameBehaviours_;
+    std::vector<Behaviour*> lateFrameBehaviours_;
     std::vector<Behaviour*> fixedStepBehaviours_;
     std::vector<Behaviour*> pendingStarts_;
     std::unordered_map<const ComponentClass*, std::vector<Component*>> byClass_;

@@ -166,8 +166,11 @@ bool registerComponent() {
     componentClass.type = &typeid(T);
     componentClass.isBehaviour = std::is_base_of_v<Behaviour, T>;
     // Named in T, the hook has Behaviour's type unless T or a class between declares its own.
-    if constexpr (std::is_base_of_v<Behaviour, T>)
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
         componentClass.takesFixedSteps = !std::is_same_v<decltype(&T::onFixedStep), void (Behaviour::*)()>;
+        componentClass.takesFrames = !std::is_same_v<decltype(&T::onFrame), void (Behaviour::*)()>;
+        componentClass.takesLateFrames = !std::is_same_v<decltype(&T::onLateFrame), void (Behaviour::*)()>;
+    }
     componentClass.isUi = T::kIsUi;
     componentClass.create = [] { return std::unique_ptr<Component>(new T()); };
     componentClass.clone = [](const Component& original) {
