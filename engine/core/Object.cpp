@@ -101,9 +101,11 @@ Object* ObjectRef::get() const {
 
 Object& ObjectRef::object() const {
     Object* target = get();
-    DASH_DEBUG_ASSERT(target || !empty(),
-                      "used an object handle that was never set: set it (scene file or code), or ask empty() first");
-    DASH_DEBUG_ASSERT(target, "used a handle to a destroyed object: where it may be gone, ask get() or alive() first");
+    DASH_DEBUG_ASSERT(
+        target || !empty(),
+        "used an object handle that was never set: set it (scene file or code), or ask empty() first");
+    DASH_DEBUG_ASSERT(
+        target, "used a handle to a destroyed object: where it may be gone, ask get() or alive() first");
     if (target) return *target;
     World* reportTo = world_ && world_->firstDeadUse(*this, 0) ? world_ : nullptr;
     return detail::reportDeadObject(

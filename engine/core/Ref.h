@@ -53,9 +53,10 @@ public:
     /// yields a fresh detached stand-in. Where the target may be gone, ask get() or alive().
     T& operator*() const {
         T* component = get();
-        DASH_DEBUG_ASSERT(component,
-                          "used a component handle that is missing or destroyed: where it may be gone, ask get() "
-                          "or alive() first");
+        DASH_DEBUG_ASSERT(
+            component,
+            "used a component handle that is missing or destroyed: where it may be gone, ask get() "
+            "or alive() first");
         if (component) return *component;
         detail::reportDeadComponent(*this, T::kClassName);
         return detail::freshStandIn<T>();

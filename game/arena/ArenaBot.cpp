@@ -23,8 +23,8 @@
 #include "game/arena/Shooting.h"
 #include "game/common/ObjectNames.h"
 #include "game/common/Tags.h"
-#include "game/runner/PlayerRotation.h"
 #include "game/common/WatchList.h"
+#include "game/runner/PlayerRotation.h"
 
 namespace dash {
 

@@ -18,9 +18,9 @@
 #include "game/arena/ArenaBot.h"
 #include "game/common/ObjectNames.h"
 #include "game/common/Tags.h"
+#include "game/common/WatchList.h"
 #include "game/runner/BotPlanner.h"
 #include "game/runner/PlayerMovement.h"
-#include "game/common/WatchList.h"
 
 namespace dash {
 
