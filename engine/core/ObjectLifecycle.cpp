@@ -89,32 +89,26 @@ void ObjectLifecycle::runStarts() {
     }
 }
 
-void ObjectLifecycle::runFixedStepHooks() {
-    const std::size_t count = fixedStepBehaviours_.size();
+// Behaviours made during the hooks join the end of the list and wait for the next frame; none
+// leaves the list before step 7, so an index loop over the first `count` is a snapshot.
+void ObjectLifecycle::runHooks(const std::vector<Behaviour*>& behaviours, void (Behaviour::*hook)()) {
+    const std::size_t count = behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = fixedStepBehaviours_[i];
-        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
-            behaviour->onFixedStep();
+        Behaviour* behaviour = behaviours[i];
+        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) (behaviour->*hook)();
     }
 }
 
-// Behaviours made during the hooks join the end of the list and wait for the next frame; none
-// leaves the list before step 7, so an index loop over the first `count` is a snapshot.
+void ObjectLifecycle::runFixedStepHooks() {
+    runHooks(fixedStepBehaviours_, &Behaviour::onFixedStep);
+}
+
 void ObjectLifecycle::runFrameHooks() {
-    const std::size_t count = frameBehaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = frameBehaviours_[i];
-        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_) behaviour->onFrame();
-    }
+    runHooks(frameBehaviours_, &Behaviour::onFrame);
 }
 
 void ObjectLifecycle::runLateFrameHooks() {
-    const std::size_t count = lateFrameBehaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = lateFrameBehaviours_[i];
-        if (behaviour->started_ && behaviour->live_ && !behaviour->object().destroyed_)
-            behaviour->onLateFrame();
-    }
+    runHooks(lateFrameBehaviours_, &Behaviour::onLateFrame);
 }
 
 void ObjectLifecycle::leaving(const std::vector<Object*>& roots) {

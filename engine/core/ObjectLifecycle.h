@@ -51,6 +51,9 @@ public:
     static Behaviour* behaviourOf(Component& component);
 
 private:
+    /// One hook of every started, live behaviour of `behaviours` that was there when the walk began.
+    static void runHooks(const std::vector<Behaviour*>& behaviours, void (Behaviour::*hook)());
+
     // Each hook's behaviours in the order they joined.
     std::vector<Behaviour*> frameBehaviours_;
     std::vector<Behaviour*> lateFrameBehaviours_;
